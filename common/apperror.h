@@ -1,0 +1,27 @@
+#pragma once
+// The error every handler may raise: its message is shown in the application's
+// error box and the rest of that handler does not run.
+#include <QString>
+#include <stdexcept>
+
+class AppError : public std::runtime_error
+{
+public:
+    explicit AppError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+    static AppError cannotOpen(const QString &path) { return AppError(QStringLiteral("Cannot open file ") + path); }
+    static AppError cannotCreate(const QString &path) { return AppError(QStringLiteral("Cannot create file ") + path); }
+    static AppError notInteger(const QString &text)
+    { return AppError(QStringLiteral("'%1' is not a valid integer value").arg(text)); }
+
+private:
+    QString m_message;
+};
+
+// Whole-number conversion as the class library does it: decimal, or hexadecimal
+// with a "0x"/"$" prefix, surrounding blanks allowed; anything else throws notInteger.
+int strToInt(const QString &text);
+// Same rules, but gives `fallback` instead of throwing.
+int strToIntDef(const QString &text, int fallback);

@@ -1,0 +1,19 @@
+#pragma once
+// Names that become file names: refused when empty, ".", "..", or holding "/",
+// "\", NUL or a control character. List names also refuse the program's own
+// files of the sites folder, definition names the files of the data folder,
+// letter case ignored.
+#include <QString>
+
+namespace Names {
+bool isPlainFileName(const QString &name);
+// Engine-list names (saved as sites/<name>.lmx) and batch-list names (sites/<name>.lmb).
+bool isValidEngineListName(const QString &name);
+bool isValidBatchListName(const QString &name);
+// Engine names as submitted (data/<name>.lmx): a plain file name.
+bool isValidEngineName(const QString &name);
+// Custom definition names saved by the editor: plain, and not one of data/'s own files.
+bool isValidDefinitionName(const QString &name);
+// The message shown when a name is refused.
+QString refusedMessage(const QString &name);
+}

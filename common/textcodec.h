@@ -1,0 +1,20 @@
+#pragma once
+// Text files: written as UTF-8 with CR LF line ends; read as UTF-8, or as
+// Windows-1252 when the bytes are not valid UTF-8; CR LF or LF accepted.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TextCodec {
+QString decode(const QByteArray &bytes);
+QByteArray encode(const QString &text);
+// Lines of a file's text: CR LF or LF ends a line; no empty entry from a final line break.
+QStringList splitLines(const QString &text);
+// Each line followed by CR LF.
+QByteArray joinLines(const QStringList &lines);
+// Reads a whole file; throws AppError::cannotOpen when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes a whole file atomically (QSaveFile); throws AppError::cannotCreate on failure,
+// leaving the old file as it was.
+void writeFileAtomic(const QString &path, const QByteArray &bytes);
+}

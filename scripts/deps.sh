@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Lumaro needs to build, run and test, when missing.
+set -euo pipefail
+pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-tools-dev-tools
+      libgl-dev libcurl4-openssl-dev libzip-dev
+      tinyproxy python3 python3-aiosmtpd xvfb xauth fonts-dejavu-core)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]} (run as root, or install them first)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
