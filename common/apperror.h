@@ -20,8 +20,10 @@ private:
     QString m_message;
 };
 
-// Whole-number conversion as the class library does it: decimal, or hexadecimal
-// with a "0x"/"$" prefix, surrounding blanks allowed; anything else throws notInteger.
+// Whole-number conversion as the class library does it: decimal with an optional
+// sign, or hexadecimal with a "0x", "0X" or "$" prefix, surrounding blanks
+// allowed; 32-bit (a hexadecimal value may use all 32 bits: "$FFFFFFFF" is -1).
+// Anything else throws notInteger.
 int strToInt(const QString &text);
 // Same rules, but gives `fallback` instead of throwing.
 int strToIntDef(const QString &text, int fallback);

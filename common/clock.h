@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QLocale;
+
 namespace Clock {
 QDateTime now();
 void setFixed(const QDateTime &when);     // tests
@@ -11,4 +13,9 @@ QString shortDate();                      // the locale's short date
 QString longTime();                       // the locale's long time, without the time zone
 QString shortDate(const QDateTime &when);
 QString longTime(const QDateTime &when);
+// The same in a given locale; the ones above use QLocale::system().
+QString shortDate(const QDateTime &when, const QLocale &locale);
+QString longTime(const QDateTime &when, const QLocale &locale);
+// The locale's long time format with its time-zone part removed.
+QString longTimeFormat(const QLocale &locale);
 }

@@ -5,7 +5,9 @@
 // a new section to the end of the file, an existing key is replaced where it
 // stands. Lines that are no key line are kept as they are. Values are kept whole;
 // a CR or LF inside a name or value is written as a blank. save() writes the file
-// atomically and only when something changed.
+// atomically and only when something changed; nothing is written otherwise (not
+// on destruction either). Of two sections with the same name the first is the
+// one read and written; eraseSection removes both.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,7 +15,9 @@
 class IniFile
 {
 public:
-    explicit IniFile(const QString &path);   // reads the file when it exists
+    // Reads the file when it exists; throws AppError::cannotOpen when it exists
+    // but cannot be read (so a later save cannot replace what was never read).
+    explicit IniFile(const QString &path);
     ~IniFile();
     IniFile(const IniFile &) = delete;
     IniFile &operator=(const IniFile &) = delete;

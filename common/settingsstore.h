@@ -24,6 +24,8 @@ public:
     void writeString(const QString &name, const QString &value);
     void writeInteger(const QString &name, int value);
     void writeBool(const QString &name, bool value);
+    // Writes pending changes; throws AppError::cannotCreate when the settings
+    // file cannot be written.
     void sync();
 
 private:
