@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+class IniFile;
+
 struct EngineDefinition
 {
     // [SITE]
@@ -36,6 +38,9 @@ QString pathFor(const QString &dataDir, const QString &engineName);
 // The number of extra entries a reader takes from the "extrafields" text:
 // empty counts as 0; below 1 takes none. Throws AppError::notInteger for no integer.
 int extraCount(const QString &countText);
+// The extra entries "Extra1" up to `count` that are present in the file's
+// [ExtraFields] section, in number order; none for a count below 1.
+QStringList extraEntries(const IniFile &ini, int count);
 // Splits an extra entry at its first comma; false for an empty entry or one without a comma.
 bool splitPair(const QString &text, const QString &separator, QString &name, QString &value);
 }
@@ -43,7 +48,8 @@ bool splitPair(const QString &text, const QString &separator, QString &name, QSt
 namespace CustomEngineList {
 QString path(const QString &dataDir);
 QStringList read(const QString &dataDir);               // empty when missing
-// Appends the name when no line equals it exactly and it is not empty; rewrites the file whole.
+// Appends the name when no line equals it exactly and it is not empty; rewrites the file whole
+// (creating the data folder when needed). Throws AppError for a name Names refuses.
 void add(const QString &dataDir, const QString &name);
 // Removes every line equal to the name; rewrites the file whole.
 void remove(const QString &dataDir, const QString &name);
