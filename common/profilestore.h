@@ -25,24 +25,28 @@ public:
     QStringList names() const;                     // empty when missing
     QStringList urls() const;                      // empty when missing
 
-    // Saves the record under `name` (empty name allowed, as the dialog allows it):
-    // creates the folder, appends name and URL to their lists when new, writes the
-    // keys in their order (LASTRUN and other keys stay), maps the URL to the name.
+    // Saves the record under `name`: creates the folder, appends name and URL to
+    // their lists when new, writes the keys in their order (LASTRUN and other keys
+    // stay), maps the URL to the name. An empty name is refused with
+    // AppError(emptyNameMessage()); an empty full URL is neither listed nor mapped.
     void save(const QString &name, const SiteRecord &record);
+    static QString emptyNameMessage();
 
     struct Loaded { SiteRecord record; QString lastRun; };
     // Every value, or its default when the profile or the key is missing.
     Loaded load(const QString &name) const;
     static QString defaultEmail();
 
-    // Removes the profile's section, its URL from the URL list, and the URL's
-    // map entry when the map names this profile. `removeNameFromList` removes the
-    // name from the name list as well. Returns false when there was nothing to delete.
+    // Removes the profile's section; when the URL's map entry names this profile,
+    // that entry and the URL's line in the URL list go too (a URL that a later
+    // profile was saved with stays listed and mapped to it). `removeNameFromList`
+    // removes the name from the name list as well. Only files that change are
+    // written. Returns false when there was nothing to delete.
     bool remove(const QString &name, bool removeNameFromList = true);
 
     // The profile saved last for a full URL; empty when none.
     QString profileForUrl(const QString &fullUrl) const;
-    // LASTRUN = "Last Submission: " + date.
+    // LASTRUN = "Last Submission: " + date, only in a profile section that exists.
     void stampLastRun(const QString &name, const QString &date);
 
     // sites/last.lmx

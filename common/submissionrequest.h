@@ -25,8 +25,10 @@ enum class Outcome { Built, MissingDefinition, EmptyUrl };
 
 // Builds the request for `engine` from data/<engine>.lmx. Empty fields of `site`
 // receive their defaults (the caller writes them back into its controls); the
-// description default goes into the request's descline only.
-// Throws AppError for an extras count that is no integer.
+// description default goes into the request's descline only. A name that cannot
+// be a file name counts as a missing definition. Site values are form-encoded in
+// the body and in built-in URLs; field names, category values, extra entries and
+// ACTION go as written. Throws AppError for an extras count that is no integer.
 Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
               const Endpoints &endpoints, SubmissionRequest &out);
 }
