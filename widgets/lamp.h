@@ -15,7 +15,9 @@ public:
     void setOffColor(const QColor &c);
     QColor offColor() const;
     void setBlinking(bool on);       // blink while on (default true)
+    bool isBlinking() const;
     void setInterval(int ms);
+    int interval() const;
     bool isOn() const;
     QColor shownColor() const;       // what is painted now
     QSize sizeHint() const override;
@@ -24,6 +26,7 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *) override;
 private:
+    void restartBlink();
     QColor m_on = QColor(0, 255, 0);
     QColor m_off = QColor(0, 0x44, 0);
     bool m_isOn = false;

@@ -11,11 +11,14 @@ public:
     explicit LedCounter(QWidget *parent = nullptr);
     int value() const;
     void setRange(int minimum, int maximum);
+    int minimum() const;
     int maximum() const;
+    QString shownText() const;      // the digits on display; empty for 0
 public slots:
     void setValue(int value);
 private:
     int m_value = 0;
     int m_min = 0;
     int m_max = 999;
+    QString m_shown;
 };

@@ -14,12 +14,14 @@ int insertPosition(const QStringList &items, const QString &text);
 // Stable sort without regard to case. O(n log n).
 QStringList sorted(const QStringList &items);
 int insert(QListWidget *list, const QString &text);       // returns the row
-int insert(QComboBox *combo, const QString &text);
-// Replaces all items by `items`, sorted (one pass, no per-item search).
+int insert(QComboBox *combo, const QString &text);    // keeps an editable box's typed text
+// Replaces all items by `items`, sorted (one pass, no per-item search). An
+// editable combo box keeps the text of its edit line.
 void setItems(QListWidget *list, const QStringList &items);
 void setItems(QComboBox *combo, const QStringList &items);
 QStringList items(const QListWidget *list);
 QStringList items(const QComboBox *combo);
 // Exact, case-sensitive membership.
 bool contains(const QListWidget *list, const QString &text);
+bool contains(const QComboBox *combo, const QString &text);
 }
