@@ -4,20 +4,38 @@
 // run meanwhile. One request at a time per client.
 //
 // - Redirects are not followed; HTTP/2 is off.
-// - A reply outside 2xx fails with "151: " + code + " " + reason ("151: 302 Found").
-// - A network failure fails with its own message; abort() ends a running request,
-//   which then fails with "Request aborted" (unless it had already finished).
+// - A reply outside 2xx fails with "151: " + code + " " + reason ("151: 302 Found";
+//   "151: 302" when the status line has no reason).
+// - A network failure fails with its own message ("Connection refused"); a
+//   body shorter than its Content-Length fails with "Connection closed".
+// - abort() ends a running request, which then fails with "Request aborted"
+//   (unless it had already finished); the time-out fails with "Request timed out".
 // - Proxy: the one set with setProxy(), otherwise none; the environment's proxy
 //   variables are never used.
 // - Only http and https URLs are sent; TLS certificates are checked.
 // - Every request carries the user agent and the content type (default
 //   "application/x-www-form-urlencoded"); a GET sends no body.
+// - Events: startTransfer() once the request is under way, header() for each
+//   reply header, transfer() for each chunk of the body as it arrives, and
+//   endTransfer() once the request is over. Every startTransfer() is followed
+//   by exactly one endTransfer(), on success and on failure alike (abort,
+//   time-out, network error, status outside 2xx), emitted just before get() or
+//   post() returns or throws; the client is idle again by then.
+// - abort() may be called from any handler that runs during the wait (a timer,
+//   a button, one of the events above). It returns at once; the waiting call
+//   then throws "Request aborted". A call while idle does nothing.
+// - A second get() or post() while one waits throws "Client busy"; the running
+//   request goes on. A URL that is not a valid http or https URL throws at once
+//   ("Invalid URL: ...", "Unsupported URL scheme: ...") and sends nothing.
+// - Deleting the client while a request waits ends that request (prefer
+//   deleteLater() from within its own event handlers).
 #include "apperror.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -44,6 +62,7 @@ public:
     quint16 proxyPort() const;
     // Milliseconds after which a request fails with "Request timed out"; 0 = never.
     void setTimeout(int ms);
+    int timeout() const;
 
     // Both throw HttpError on failure and return the reply body on success.
     QByteArray get(const QString &url);
@@ -63,16 +82,23 @@ signals:
     void endTransfer();
 
 private:
+    enum class Stop { None, Aborted, TimedOut };
+
     QByteArray send(const QString &url, const QByteArray &method, const QByteArray *body);
+    void stop(Stop why);
+    void applyProxy();
 
     QNetworkAccessManager *m_nam = nullptr;
     QNetworkReply *m_reply = nullptr;
+    QEventLoop *m_loop = nullptr;
     QString m_agent;
     QString m_contentType = QStringLiteral("application/x-www-form-urlencoded");
     QString m_proxyHost;
     quint16 m_proxyPort = 0;
     int m_timeoutMs = 0;
-    bool m_aborted = false;
+    bool m_busy = false;
+    bool m_finished = false;
+    Stop m_stop = Stop::None;
     int m_status = 0;
     QString m_reason;
 };
