@@ -67,6 +67,7 @@ SimpleCombo::SimpleCombo(QWidget *parent)
 
     // A label's buddy and the Tab key reach the edit line.
     setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);   // so a label buddy can hand it the focus
     m_edit->installEventFilter(new EditKeys(m_list, m_edit, this));
 
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {

@@ -1,0 +1,478 @@
+// The Site Data tab: the full URL, Save Current Site, Load Saved Site, Clear
+// All Fields, the URL combo boxes and the description's length, driven through
+// the main window on a temporary base folder.
+#include "lprofile.h"
+#include "messages.h"
+#include "profilestore.h"
+#include "settingsstore.h"
+#include "simplecombo.h"
+#include "sprofile.h"
+#include "submitUnit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template <typename T>
+T *control(const QObject *window, const QString &name)
+{
+    T *w = window->findChild<T *>(name);
+    if (!w)
+        qFatal("control %s not found", qPrintable(name));
+    return w;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+// The names of the plain edits of the record, in the tab's order after `title`.
+const QStringList kContactEdits = {"name", "email", "company", "address", "city",
+                                   "state", "zip", "country", "phone", "fax"};
+
+// A base folder with the installation's lists, and the main window on it.
+struct Window
+{
+    QTemporaryDir tmp;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<TForm1> w;
+
+    Window()
+    {
+        QDir().mkpath(tmp.path() + "/data");
+        for (const char *f : {"categories.lmx", "sites.lmx", "lmversion.lmx"})
+            QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + f, tmp.path() + "/data/" + f);
+        settings = std::make_unique<SettingsStore>(tmp.path() + "/settings.ini");
+        w = std::make_unique<TForm1>(tmp.path(), settings.get());
+        Messages::clear();
+    }
+
+    QString sites() const { return tmp.path() + "/sites"; }
+    ProfileStore store() const { return ProfileStore(sites()); }
+
+    QComboBox *url1() const { return control<QComboBox>(w.get(), "url1"); }
+    QLineEdit *edit(const QString &name) const { return control<QLineEdit>(w.get(), name); }
+    QString url() const { return edit("url")->text(); }
+    QPlainTextEdit *desc() const { return control<QPlainTextEdit>(w.get(), "desc"); }
+    QComboBox *category() const { return control<QComboBox>(w.get(), "category"); }
+    QLabel *lastruntext() const { return control<QLabel>(w.get(), "lastruntext"); }
+    void click(const char *button) const { QTest::mouseClick(control<QToolButton>(w.get(), button), Qt::LeftButton); }
+
+    void setPage(const QString &scheme, const QString &page) const
+    {
+        url1()->setEditText(scheme);
+        edit("url2")->setText(page);
+    }
+};
+
+// Runs `act` on the dialog of type T once the window has opened it (modal,
+// inside the handler). `ran` tells whether it ever opened.
+template <typename T>
+void onDialog(QObject *owner, std::function<void(T *)> act, std::shared_ptr<bool> ran, int tries = 500)
+{
+    QTimer::singleShot(5, owner, [=] {
+        T *d = owner->findChild<T *>();
+        if (d && d->isVisible()) {
+            *ran = true;
+            act(d);
+        } else if (tries > 0) {
+            onDialog<T>(owner, act, ran, tries - 1);
+        }
+    });
+}
+
+void typeAndOk(NamedListDialog *d, const QString &name)
+{
+    d->nameBox()->setText(name);
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+}
+
+SiteRecord fullSite()
+{
+    SiteRecord r;
+    r.forward = "custom://";   // a typed scheme is kept as it stands
+    r.page = "www.example.test/shop/";
+    r.title = "Example Shop";
+    r.desc = QStringList{"Fine goods"};
+    r.category = "Shopping";
+    for (int i = 0; i < 18; ++i)
+        r.keys[size_t(i)] = QStringLiteral("keyword %1").arg(i + 1);
+    r.name = "Ann Smith";
+    r.email = "ann@example.test";
+    r.company = "Example Ltd";
+    r.address = "1 High Street";
+    r.city = "Leeds";
+    r.state = "WY";
+    r.zip = "LS1 1AA";
+    r.country = "UK";
+    r.phone = "0113 000";
+    r.fax = "0113 001";
+    return r;
+}
+
+// Types a record into the controls one by one, as the user does.
+void enterSite(const Window &win, const SiteRecord &r)
+{
+    win.setPage(r.forward, r.page);
+    win.edit("title")->setText(r.title);
+    win.desc()->setPlainText(r.desc.join('\n'));
+    win.category()->setEditText(r.category);
+    for (int i = 0; i < 18; ++i)
+        win.edit(QStringLiteral("key%1").arg(i + 1))->setText(r.keys[size_t(i)]);
+    const QStringList values = {r.name, r.email, r.company, r.address, r.city,
+                                r.state, r.zip, r.country, r.phone, r.fax};
+    for (int i = 0; i < kContactEdits.size(); ++i)
+        win.edit(kContactEdits[i])->setText(values[i]);
+}
+
+// What the controls hold, field by field, for readable failures.
+QStringList shownFields(const Window &win)
+{
+    QStringList f = {win.url1()->currentText(), win.edit("url2")->text(), win.edit("title")->text(),
+                     win.desc()->toPlainText(), win.category()->currentText()};
+    for (int i = 1; i <= 18; ++i)
+        f << win.edit(QStringLiteral("key%1").arg(i))->text();
+    for (const QString &n : kContactEdits)
+        f << win.edit(n)->text();
+    return f;
+}
+
+QStringList fieldsOf(const SiteRecord &r)
+{
+    QStringList f = {r.forward, r.page, r.title, r.desc.join('\n'), r.category};
+    for (const QString &k : r.keys)
+        f << k;
+    f << r.name << r.email << r.company << r.address << r.city << r.state << r.zip << r.country << r.phone << r.fax;
+    return f;
+}
+
+} // namespace
+
+class TestSiteData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Messages::setRecording(true); }
+    void init() { Messages::clear(); }
+
+    void urlRecompute_data();
+    void urlRecompute();
+    void leavingUrl2WithTheKeyboard();
+    void saveAndLoadFullSite();
+    void loadMissingKeysGivesDefaults();
+    void clearAllFields();
+    void refusals_data();
+    void refusals();
+    void urlCombosReload();
+    void searchTabEnteredByFocus();
+    void descriptionLimit();
+};
+
+void TestSiteData::urlRecompute_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("changing url1 alone") << "none" << "http://a.test/";
+    QTest::newRow("leaving url2 unchanged") << "leave" << "x://a.test/";
+    QTest::newRow("window deactivated in url2") << "deactivate" << "http://a.test/";
+    QTest::newRow("save, then cancel") << "save-cancel" << "x://a.test/";
+    QTest::newRow("load") << "load" << "https://p.test/";
+    QTest::newRow("load, then cancel") << "load-cancel" << "x://a.test/";
+    QTest::newRow("clear") << "clear" << "";
+}
+
+void TestSiteData::urlRecompute()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+
+    Window win;
+    SiteRecord stored = fullSite();
+    stored.forward = "https://";
+    stored.page = "p.test/";
+    win.store().save("P", stored);
+
+    win.setPage("http://", "a.test/");
+    win.w->url2Exit();
+    QCOMPARE(win.url(), QString("http://a.test/"));
+    win.url1()->setEditText("x://");
+
+    auto ran = std::make_shared<bool>(false);
+    if (action == "leave") {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(win.edit("url2"), &out);
+    } else if (action == "deactivate") {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(win.edit("url2"), &out);
+    } else if (action == "save-cancel") {
+        onDialog<Tsitesave>(win.w.get(), [](Tsitesave *d) { d->reject(); }, ran);
+        win.click("savedbb");
+        QVERIFY(*ran);
+    } else if (action == "load") {
+        onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) { typeAndOk(d, "P"); }, ran);
+        win.click("loaddbb");
+        QVERIFY(*ran);
+    } else if (action == "load-cancel") {
+        onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) { d->reject(); }, ran);
+        win.click("loaddbb");
+        QVERIFY(*ran);
+    } else if (action == "clear") {
+        win.click("cleardbb");
+    }
+    QCOMPARE(win.url(), expected);
+    QCOMPARE(Messages::shownTexts(), QStringList());
+}
+
+void TestSiteData::leavingUrl2WithTheKeyboard()
+{
+    Window win;
+    win.w->show();
+    win.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    win.setPage("http://", "site.test/");
+    win.edit("url2")->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(win.edit("url2")->hasFocus());
+    QCOMPARE(win.url(), QString());
+    win.edit("title")->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(win.url(), QString("http://site.test/"));
+}
+
+void TestSiteData::saveAndLoadFullSite()
+{
+    Window win;
+    const SiteRecord site = fullSite();
+    enterSite(win, site);
+    win.desc()->setPlainText("Line one\nLine two");
+
+    auto ran = std::make_shared<bool>(false);
+    onDialog<Tsitesave>(win.w.get(), [](Tsitesave *d) { typeAndOk(d, "Full"); }, ran);
+    win.click("savedbb");
+    QVERIFY(*ran);
+    QCOMPARE(Messages::shownTexts(), QStringList());
+    QCOMPARE(win.url(), QString("custom://www.example.test/shop/"));
+
+    ProfileStore store = win.store();
+    QCOMPARE(store.names(), QStringList{"Full"});
+    QCOMPARE(store.urls(), QStringList{"custom://www.example.test/shop/"});
+    QCOMPARE(store.profileForUrl("custom://www.example.test/shop/"), QString("Full"));
+    const QByteArray profiles = readAll(store.profilesPath());
+    QVERIFY2(profiles.contains("\r\ndesc=Line one Line two \r\n"), profiles.constData());
+
+    store.stampLastRun("Full", "03/04/2025");
+    win.click("cleardbb");
+    QCOMPARE(win.lastruntext()->text(), QString("Last Submission: Unknown"));
+
+    *ran = false;
+    onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) {
+        QCOMPARE(d->nameBox()->items(), QStringList{"Full"});
+        typeAndOk(d, "Full");
+    }, ran);
+    win.click("loaddbb");
+    QVERIFY(*ran);
+
+    SiteRecord expected = site;
+    expected.desc = QStringList{"Line one Line two"};
+    QCOMPARE(shownFields(win), fieldsOf(expected));
+    QCOMPARE(win.url(), QString("custom://www.example.test/shop/"));
+    QCOMPARE(win.lastruntext()->text(), QString("Last Submission: 03/04/2025"));
+
+    // Saved again unchanged: the description and LASTRUN stay as they were.
+    *ran = false;
+    onDialog<Tsitesave>(win.w.get(), [](Tsitesave *d) { typeAndOk(d, "Full"); }, ran);
+    win.click("savedbb");
+    QVERIFY(*ran);
+    const QByteArray again = readAll(store.profilesPath());
+    QVERIFY(again.contains("\r\ndesc=Line one Line two \r\n"));
+    QVERIFY(again.contains("LASTRUN=Last Submission: 03/04/2025\r\n"));
+    QCOMPARE(store.names(), QStringList{"Full"});
+}
+
+void TestSiteData::loadMissingKeysGivesDefaults()
+{
+    Window win;
+    writeBytes(win.sites() + "/lmxplist.lmx", "Sparse\r\n");
+    writeBytes(win.sites() + "/lmxprofiles.lmx", "[Sparse]\r\nURL=sparse.test/\r\nTITLE=\r\nkey2=two\r\n");
+    enterSite(win, fullSite());
+    win.lastruntext()->setText("Last Submission: earlier");
+
+    auto ran = std::make_shared<bool>(false);
+    onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) { typeAndOk(d, "Sparse"); }, ran);
+    win.click("loaddbb");
+    QVERIFY(*ran);
+
+    SiteRecord expected;
+    expected.page = "sparse.test/";
+    expected.title = "";   // present with nothing after "="
+    expected.desc = QStringList{"None Entered"};
+    expected.category = "Miscellaneous";
+    expected.keys[1] = "two";
+    expected.email = ProfileStore::defaultEmail();
+    expected.company = expected.address = expected.city = expected.country = "None Entered";
+    expected.state = "NA";
+    expected.zip = "00000";
+    expected.phone = expected.fax = "000-000-0000";
+    QCOMPARE(shownFields(win), fieldsOf(expected));
+    QCOMPARE(win.url(), QString("sparse.test/"));
+    QCOMPARE(win.lastruntext()->text(), QString("Last Submission: Unknown"));
+    QCOMPARE(Messages::shownTexts(), QStringList());
+}
+
+void TestSiteData::clearAllFields()
+{
+    Window win;
+    enterSite(win, fullSite());
+    win.w->url2Exit();
+    win.lastruntext()->setText("Last Submission: 01/01/2020");
+    win.click("cleardbb");
+
+    SiteRecord empty;
+    empty.category = "SELECT A CATEGORY";
+    QCOMPARE(shownFields(win), fieldsOf(empty));
+    QCOMPARE(win.category()->currentText(), QString("SELECT A CATEGORY"));
+    QCOMPARE(win.url(), QString());
+    QCOMPARE(win.lastruntext()->text(), QString("Last Submission: 01/01/2020"));
+    QCOMPARE(Messages::shownTexts(), QStringList());
+}
+
+void TestSiteData::refusals_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("withProfiles");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("save without a page") << "savedbb" << true
+                                         << "You must at least have a web site entered to save.";
+    QTest::newRow("load before any save") << "loaddbb" << false
+                                          << "You cannot load a site profile until you save one.";
+}
+
+void TestSiteData::refusals()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, withProfiles);
+    QFETCH(QString, message);
+
+    Window win;
+    if (withProfiles)
+        win.store().save("Old", fullSite());
+    else
+        writeBytes(win.sites() + "/lmxplist.lmx", "listed but never stored\r\n");
+    win.setPage("http://", "");
+    win.edit("url")->setText("http://kept.test/");
+    const QByteArray profilesBefore = readAll(win.store().profilesPath());
+
+    auto ran = std::make_shared<bool>(false);
+    onDialog<NamedListDialog>(win.w.get(), [](NamedListDialog *d) { d->reject(); }, ran, 20);
+    win.click(button.toLatin1().constData());
+    QCOMPARE(Messages::shownTexts(), QStringList{message});
+    // A dialog opened by the handler would have been met while it was open.
+    QVERIFY(!*ran);
+    QCOMPARE(win.url(), QString("http://kept.test/"));
+    QCOMPARE(readAll(win.store().profilesPath()), profilesBefore);
+}
+
+void TestSiteData::urlCombosReload()
+{
+    Window win;
+    auto *combo = control<QComboBox>(win.w.get(), "sitestosubmitcb");
+    auto *search = control<SimpleCombo>(win.w.get(), "search");
+    combo->addItems({"earlier"});
+    combo->setEditText("typed text");
+    search->setItems({"earlier"});
+    search->setText("search text");
+
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+
+    // No URL list yet: the items stay as they are.
+    QApplication::sendEvent(combo, &in);
+    win.w->TabSheet6Enter();
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(search->items(), QStringList{"earlier"});
+
+    writeBytes(win.sites() + "/lmxurls.lmx", "http://b.test/\r\nHTTP://A.test/\r\nhttp://c.test/\r\nhttp://a.test/\r\n");
+    QApplication::sendEvent(combo, &in);
+    QStringList comboItems;
+    for (int i = 0; i < combo->count(); ++i)
+        comboItems << combo->itemText(i);
+    QCOMPARE(comboItems, QStringList({"http://b.test/", "HTTP://A.test/", "http://c.test/", "http://a.test/"}));
+    QCOMPARE(combo->currentText(), QString("typed text"));
+
+    win.w->TabSheet6Enter();
+    QCOMPARE(search->items(), QStringList({"HTTP://A.test/", "http://a.test/", "http://b.test/", "http://c.test/"}));
+    QCOMPARE(search->text(), QString("search text"));
+}
+
+void TestSiteData::searchTabEnteredByFocus()
+{
+    Window win;
+    win.w->show();
+    win.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    auto *tabs = control<QTabWidget>(win.w.get(), "PageControl1");
+    tabs->setCurrentWidget(control<QWidget>(win.w.get(), "TabSheet6"));
+    tabs->tabBar()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(tabs->tabBar()->hasFocus());
+
+    // Stored while the tab is already open: entering one of its controls reloads.
+    writeBytes(win.sites() + "/lmxurls.lmx", "http://z.test/\r\nhttp://y.test/\r\n");
+    auto *search = control<SimpleCombo>(win.w.get(), "search");
+    search->setText("kept");
+    search->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(search->items(), QStringList({"http://y.test/", "http://z.test/"}));
+    QCOMPARE(search->text(), QString("kept"));
+}
+
+void TestSiteData::descriptionLimit()
+{
+    Window win;
+    QPlainTextEdit *desc = win.desc();
+    desc->setFocus();
+    QTest::keyClicks(desc, QString(300, QLatin1Char('k')));
+    QCOMPARE(desc->toPlainText(), QString(TForm1::DescMaxLength, QLatin1Char('k')));
+
+    // Pasting into the middle keeps what stood there and cuts the pasted text.
+    desc->setPlainText(QString(250, QLatin1Char('a')));
+    QTextCursor c = desc->textCursor();
+    c.setPosition(10);
+    desc->setTextCursor(c);
+    desc->insertPlainText("0123456789");
+    QCOMPARE(desc->toPlainText(), QString(10, 'a') + "012345" + QString(240, 'a'));
+
+    // Line breaks count as characters too.
+    desc->setPlainText(QString(255, QLatin1Char('b')));
+    desc->moveCursor(QTextCursor::End);
+    QTest::keyClick(desc, Qt::Key_Return);
+    QTest::keyClicks(desc, "more");
+    QCOMPARE(desc->toPlainText().size(), TForm1::DescMaxLength);
+}
+
+QTEST_MAIN(TestSiteData)
+#include "tst_sitedata.moc"
