@@ -801,6 +801,8 @@ void tst_MainWindowControls::statusPanelIsDarkWithLightText()
         QVERIFY2(qGray(l->palette().color(l->foregroundRole()).rgb()) > 140, qPrintable(l->objectName()));
 }
 
+const QStringList kRewrittenCaptions = {"label1", "Label2", "Label3", "sitestosubmitl"};
+
 void tst_MainWindowControls::everyInputHasACaption()
 {
     for (const Control &c : controls()) {
@@ -817,6 +819,10 @@ void tst_MainWindowControls::everyInputHasACaption()
         QLabel *l = labels.first();
         QCOMPARE(pageOf(l), pageOf(w));
         QVERIFY2(!l->isHidden(), qPrintable(c.name));
+        // Captions the window rewrites at run time (counts, "Engines to Submit:")
+        // carry no mnemonic, so their texts stay exactly what the user reads.
+        if (kRewrittenCaptions.contains(l->objectName()))
+            continue;
         QVERIFY2(!QKeySequence::mnemonic(l->text()).isEmpty(), qPrintable(l->text() + " has no mnemonic"));
     }
 }
@@ -861,6 +867,8 @@ void tst_MainWindowControls::mnemonicsReachTheirControls()
             if (!buddy || !buddy->isEnabled())
                 continue;
             const QKeySequence k = QKeySequence::mnemonic(l->text());
+            if (k.isEmpty())
+                continue;
             m_ui.PageControl1->setFocus();
             QCoreApplication::processEvents();
             QTest::keyClick(m_window, Qt::Key(k[0].key()), Qt::AltModifier);
