@@ -1,0 +1,45 @@
+#pragma once
+// The error-log window: the lines of error.log in a list, with "Clear Error
+// Log" and "Close". Modeless; closing it only hides it. The main window owns
+// every one it opens.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+
+class Tlogview : public QDialog
+{
+    Q_OBJECT
+public:
+    // baseDir: the folder that holds error.log.
+    explicit Tlogview(const QString &baseDir, QWidget *parent = nullptr);
+
+    QListWidget *lTrace() const { return m_lTrace; }
+    QPushButton *clearButton() const { return m_BitBtn8; }   // `BitBtn8`
+    QPushButton *closeButton() const { return m_BitBtn1; }   // `BitBtn1`
+
+    // The list's items, one per line, in file order.
+    void setLines(const QStringList &lines);
+    QStringList lines() const;
+    void clearLines();
+
+    // Rewrites error.log in baseDir with its header line, runs `afterClear`
+    // and shows "Error Log Cleared". A failure shows the error and does
+    // neither of the two; returns whether the log was cleared. Both "Clear
+    // Error Log" buttons (this window's and the Options tab's) use it.
+    static bool clearLog(QWidget *parent, const QString &baseDir, const std::function<void()> &afterClear);
+
+public slots:
+    void BitBtn8Click();   // "Clear Error Log"
+    void BitBtn1Click();   // "Close"
+
+private:
+    QString m_baseDir;
+    QListWidget *m_lTrace = nullptr;
+    QPushButton *m_BitBtn8 = nullptr;
+    QPushButton *m_BitBtn1 = nullptr;
+};
