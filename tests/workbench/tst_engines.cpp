@@ -1,0 +1,803 @@
+// The Engines tab of the main window: the choice of engines to submit, its copy
+// on the Submit tab, the count labels, and the saved engine lists driven
+// through their dialogs the way a user does.
+#include "engload.h"
+#include "engsave.h"
+#include "httpserverfixture.h"
+#include "ledcounter.h"
+#include "messages.h"
+#include "namedlists.h"
+#include "settingsstore.h"
+#include "simplecombo.h"
+#include "submitUnit.h"
+
+// The form's header is made by lumaro_workbench's uic pass (its autogen folder
+// is on the include path); the macro keeps this target's own uic pass from
+// looking for the form beside the test.
+#if __has_include("ui_submitUnit.h")
+#define LUMARO_MAIN_FORM_HEADER "ui_submitUnit.h"
+#else
+#define LUMARO_MAIN_FORM_HEADER "lumaro_workbench_autogen/include/ui_submitUnit.h"
+#endif
+#include LUMARO_MAIN_FORM_HEADER
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The installation's engines followed by a few of our own: a lower-case
+// variant of an installed name, a second "Yahoo" and a name of our own.
+const QStringList kOwnEngines = {"excite", "Zeta Finder", "Yahoo"};
+
+const QStringList kMajorSorted = {"Alta Vista", "AOL NetFind", "Excite", "HotBot", "Infoseek",
+                                  "Lumaro Search", "Lycos", "Webcrawler", "Yahoo"};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray crlf(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+// Every file and folder under `dir` with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : readBytes(path));
+    }
+    return files;
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// A label's text as shown: mnemonic ampersands removed.
+QString shown(const QLabel *label)
+{
+    QString s = label->text();
+    s.replace(QLatin1String("&&"), QString(QChar(1)));
+    s.remove(QLatin1Char('&'));
+    s.replace(QChar(1), QLatin1Char('&'));
+    return s;
+}
+
+// A base folder: the installation's categories, endpoints and data version,
+// an engine list, an empty sites folder, and settings that are past the first use.
+class Base
+{
+public:
+    explicit Base(const QStringList &engines = QStringList())
+    {
+        QDir().mkpath(path("data"));
+        QDir().mkpath(path("sites"));
+        for (const char *name : {"categories.lmx", "endpoints.lmx", "lmversion.lmx"}) {
+            if (!QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + name, path(QStringLiteral("data/") + name)))
+                qFatal("cannot copy %s", name);
+        }
+        QByteArray list = engines.isEmpty() ? readBytes(QStringLiteral(LUMARO_DATA_DIR "/sites.lmx")) + crlf(kOwnEngines)
+                                            : crlf(engines);
+        writeBytes(path("data/sites.lmx"), list);
+        writeBytes(iniPath(), "[init]\r\nFirstTime=0\r\n");
+    }
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
+    QString sites() const { return path("sites"); }
+    QString iniPath() const { return path("settings/lumaro.ini"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One main window on a base folder, shown and active.
+struct Window
+{
+    explicit Window(const Base &base)
+        : settings(std::make_unique<SettingsStore>(base.iniPath())),
+          form(std::make_unique<TForm1>(base.root(), settings.get()))
+    {
+    }
+    bool showActive()
+    {
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+    Ui::Form1 *ui() const { return form->form(); }
+    ~Window()
+    {
+        form->hide();
+        form.reset();
+    }
+
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<TForm1> form;
+};
+
+// Acts on the next application-modal named-list dialog from inside its event
+// loop: runs the steps once, then closes it if the steps left it open.
+class DialogDriver
+{
+public:
+    using Steps = std::function<void(NamedListDialog *)>;
+    explicit DialogDriver(Steps steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *d = qobject_cast<NamedListDialog *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            m_timer.stop();
+            m_seen = true;
+            m_title = d->windowTitle();
+            m_steps(d);
+            if (d->isVisible()) {
+                m_leftOpen = true;
+                d->reject();
+            }
+        });
+        m_timer.start();
+    }
+    bool seen() const { return m_seen; }
+    bool leftOpen() const { return m_leftOpen; }   // the steps did not close it
+    QString title() const { return m_title; }
+
+private:
+    Steps m_steps;
+    QTimer m_timer;
+    bool m_seen = false;
+    bool m_leftOpen = false;
+    QString m_title;
+};
+
+void typeAndPress(NamedListDialog *d, const QString &name, QPushButton *button)
+{
+    d->nameBox()->setText(name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+DialogDriver::Steps pressOkWith(const QString &name)
+{
+    return [name](NamedListDialog *d) { typeAndPress(d, name, d->okButton()); };
+}
+
+DialogDriver::Steps pressDeleteWith(const QString &name)
+{
+    return [name](NamedListDialog *d) { typeAndPress(d, name, d->deleteButton()); };
+}
+
+const QString kSaveEmpty = QStringLiteral(
+    "You must select engines and move them to the engines to submit list before saving.  "
+    "Whichever engines are in the Engines to Submit list will be saved.");
+const QString kLoadNone = QStringLiteral("You cannot load an Engine List until you save one.");
+const QString kNoSuchList = QStringLiteral("There is no engine list by that name");
+
+} // namespace
+
+class TestEngines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setApplicationName(QStringLiteral("Lumaro"));
+        Messages::setRecording(true);
+    }
+    void init() { Messages::clear(); }
+
+    void startTexts();
+    void operations_data();
+    void operations();
+    void majorEnginesNotOffered();
+    void focusEntryCountsOnce();
+
+    void saveEmptyChoice();
+    void loadBeforeAnySave();
+    void saveOverwriteLoadDelete();
+    void loadNameOutsideNameList();
+    void loadFailureKeepsChoice_data();
+    void loadFailureKeepsChoice();
+    void cancelChangesNothing();
+    void refusedNames_data();
+    void refusedNames();
+    void saveWithoutSitesFolder();
+
+    void choiceLockedDuringRun();
+
+private:
+    // Replays one step of the operations table on the window.
+    void apply(Window &w, const QString &op);
+    // ListBox3 holds exactly the items of ListBox2, in order.
+    static void checkCopy(const Window &w);
+};
+
+// ---------------------------------------------------------------- helpers
+
+void TestEngines::checkCopy(const Window &w)
+{
+    QCOMPARE(items(w.ui()->ListBox3), items(w.ui()->ListBox2));
+}
+
+void TestEngines::apply(Window &w, const QString &op)
+{
+    Ui::Form1 *ui = w.ui();
+    const QString verb = op.section(QLatin1Char(':'), 0, 0);
+    const QString arg = op.section(QLatin1Char(':'), 1);
+
+    auto rowsOf = [](QListWidget *list, const QString &text) {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text() == text)
+                rows << i;
+        }
+        if (rows.isEmpty())
+            qFatal("no item %s", qPrintable(text));
+        return rows;
+    };
+    auto clickRow = [](QListWidget *list, int row, Qt::KeyboardModifiers mods, bool twice) {
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        // A double click begins with a click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, at);
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, mods, at);
+    };
+
+    if (verb == QLatin1String("select")) {
+        // A click on the first, Ctrl+click on every other item of those texts.
+        bool first = true;
+        for (const QString &name : arg.split(QLatin1Char('|'))) {
+            for (int row : rowsOf(ui->ListBox1, name)) {
+                clickRow(ui->ListBox1, row, first ? Qt::NoModifier : Qt::ControlModifier, false);
+                first = false;
+            }
+        }
+    } else if (verb == QLatin1String("move")) {
+        ui->Button1->click();
+    } else if (verb == QLatin1String("all")) {
+        ui->Button2->click();
+    } else if (verb == QLatin1String("major")) {
+        ui->BitBtn5->click();
+    } else if (verb == QLatin1String("clear")) {
+        ui->Button3->click();
+    } else if (verb == QLatin1String("dbl1")) {
+        clickRow(ui->ListBox1, rowsOf(ui->ListBox1, arg).first(), Qt::NoModifier, true);
+    } else if (verb == QLatin1String("dbl2")) {
+        clickRow(ui->ListBox2, rowsOf(ui->ListBox2, arg).first(), Qt::NoModifier, true);
+    } else if (verb == QLatin1String("dbl2empty")) {
+        // Below the last item.
+        QListWidget *list = ui->ListBox2;
+        const QPoint at(list->viewport()->width() / 2, list->viewport()->height() - 3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        qFatal("unknown step %s", qPrintable(op));
+    }
+}
+
+// ---------------------------------------------------------------- choice
+
+void TestEngines::startTexts()
+{
+    Base base;
+    Window w(base);
+    QVERIFY(w.showActive());
+    // The copy is refreshed only on changes: the form's captions stay.
+    QCOMPARE(shown(w.ui()->Label3), QStringLiteral("Engines to Submit"));
+    QCOMPARE(shown(w.ui()->Label2), QStringLiteral("Engines to Submit"));
+    QVERIFY(items(w.ui()->ListBox2).isEmpty());
+    QVERIFY(items(w.ui()->ListBox3).isEmpty());
+    QCOMPARE(w.ui()->ListBox1->count(), 30);
+    // The window's first focus moves into the tabs from outside them.
+    QCOMPARE(w.ui()->label1->text(), QStringLiteral("30 Search Engines Available"));
+}
+
+void TestEngines::operations_data()
+{
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QStringList>("engines");   // "<all>": every available engine
+    QTest::addColumn<QString>("label3");
+    QTest::addColumn<QString>("label1");
+    QTest::addColumn<QString>("label2");   // "marker": not written
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("led");
+
+    const QString avail = QStringLiteral("30 Search Engines Available");
+    const QString unwritten = QStringLiteral("marker");
+    const QString colon2 = QStringLiteral("Engines to Submit:");
+    auto n = [](int count) { return QString::number(count) + QStringLiteral(" Engines to be submitted"); };
+    auto sel = [](int count) { return QString::number(count) + QStringLiteral(" of 30 items are selected"); };
+    const QStringList majorButHotBot = {"Alta Vista", "AOL NetFind", "Excite", "Infoseek", "Lumaro Search",
+                                        "Lycos", "Webcrawler", "Yahoo"};
+
+    QTest::newRow("move with nothing selected")
+        << QStringList{"move"} << QStringList{} << n(0) << avail << unwritten << "TabSheet2" << 0;
+    QTest::newRow("move two, sorted without regard to case")
+        << QStringList{"select:Yahoo|excite", "move"} << QStringList{"excite", "Yahoo"} << n(2) << sel(3)
+        << unwritten << "TabSheet2" << 0;
+    QTest::newRow("move twice adds nothing")
+        << QStringList{"select:Galaxy", "move", "move"} << QStringList{"Galaxy"} << n(1) << sel(1) << unwritten
+        << "TabSheet2" << 0;
+    QTest::newRow("case variant is a second item")
+        << QStringList{"select:Excite", "move", "select:excite", "move"} << QStringList{"Excite", "excite"}
+        << n(2) << sel(1) << unwritten << "TabSheet2" << 0;
+    QTest::newRow("double click moves the selection")
+        << QStringList{"select:Lycos", "move", "dbl1:Anzwers"} << QStringList{"Anzwers", "Lycos"} << n(2)
+        << sel(1) << unwritten << "TabSheet2" << 0;
+    QTest::newRow("select all keeps duplicates and shows Submit")
+        << QStringList{"select:Galaxy", "move", "all"} << QStringList{"<all>"} << n(30) << sel(1) << colon2
+        << "TabSheet3" << 30;
+    QTest::newRow("major engines replace the choice, tab stays")
+        << QStringList{"select:Zeta Finder", "move", "major"} << kMajorSorted << n(9) << sel(1) << colon2
+        << "TabSheet2" << 9;
+    QTest::newRow("clear all leaves the LED")
+        << QStringList{"major", "clear"} << QStringList{} << n(0) << avail << colon2 << "TabSheet2" << 9;
+    QTest::newRow("double click removes the engine clicked")
+        << QStringList{"major", "dbl2:HotBot"} << majorButHotBot << n(8) << avail << colon2 << "TabSheet2" << 9;
+    QTest::newRow("double click on an empty list")
+        << QStringList{"dbl2empty"} << QStringList{} << n(0) << avail << unwritten << "TabSheet2" << 0;
+    QTest::newRow("double click below the items, none current")
+        << QStringList{"major", "dbl2empty"} << kMajorSorted << n(9) << avail << colon2 << "TabSheet2" << 9;
+    QTest::newRow("move after select all adds nothing")
+        << QStringList{"all", "select:Zeta Finder", "move"} << QStringList{"<all>"} << n(30) << sel(1) << colon2
+        << "TabSheet2" << 30;
+}
+
+void TestEngines::operations()
+{
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, engines);
+    QFETCH(QString, label3);
+    QFETCH(QString, label1);
+    QFETCH(QString, label2);
+    QFETCH(QString, page);
+    QFETCH(int, led);
+
+    Base base;
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+    // The change of tab wrote Label2: a marker shows who writes it next.
+    ui->Label2->setText(QStringLiteral("marker"));
+
+    for (const QString &op : ops) {
+        // Clicks in the lists need the Engines tab in front.
+        if (op.contains(QLatin1Char(':')) || op == QLatin1String("dbl2empty"))
+            ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+        apply(w, op);
+        checkCopy(w);
+        if (!op.startsWith(QLatin1String("select:")))
+            QCOMPARE(ui->Label3->text(), QString::number(ui->ListBox2->count()) + QStringLiteral(" Engines to be submitted"));
+    }
+
+    if (engines == QStringList{"<all>"})
+        engines = items(ui->ListBox1);
+    QCOMPARE(items(ui->ListBox2), engines);
+    QCOMPARE(ui->Label3->text(), label3);
+    QCOMPARE(ui->label1->text(), label1);
+    QCOMPARE(ui->Label2->text(), label2);
+    QCOMPARE(ui->PageControl1->currentWidget()->objectName(), page);
+    QCOMPARE(ui->ledn1->value(), led);
+    QVERIFY(Messages::shown().isEmpty());
+}
+
+void TestEngines::majorEnginesNotOffered()
+{
+    // None of the nine is offered: they are taken all the same.
+    Base base({"Alpha Search", "beta find"});
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+    ui->PageControl1->setCurrentWidget(ui->TabSheet5);
+    ui->BitBtn5->click();
+    QCOMPARE(items(ui->ListBox2), kMajorSorted);
+    checkCopy(w);
+    QCOMPARE(ui->PageControl1->currentWidget(), ui->TabSheet5);
+    QCOMPARE(ui->ledn1->value(), 9);
+    QCOMPARE(ui->Label2->text(), QStringLiteral("Engines to Submit:"));
+}
+
+void TestEngines::focusEntryCountsOnce()
+{
+    Base base;
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+    QCOMPARE(ui->label1->text(), QStringLiteral("30 Search Engines Available"));
+
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+    apply(w, QStringLiteral("select:Excite|Lycos"));
+    QCOMPARE(ui->label1->text(), QStringLiteral("2 of 30 items are selected"));
+
+    // Moving between controls inside the tabs is no entry.
+    ui->ListBox2->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(ui->label1->text(), QStringLiteral("2 of 30 items are selected"));
+
+    // Nor is coming back from a dialog.
+    {
+        DialogDriver driver([](NamedListDialog *d) { d->reject(); });
+        ui->BitBtn5->click();
+        ui->TransparentButton4->click();
+        QVERIFY(driver.seen());
+    }
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(w.showActive());
+    QCOMPARE(QApplication::focusWidget(), ui->ListBox2);
+    QCOMPARE(ui->label1->text(), QStringLiteral("2 of 30 items are selected"));
+
+    // A control of the window outside the tabs, then back inside.
+    auto *outside = new QLineEdit(w.form->centralWidget());
+    outside->show();
+    outside->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), outside);
+    QCOMPARE(ui->label1->text(), QStringLiteral("2 of 30 items are selected"));
+    ui->ListBox1->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), ui->ListBox1);
+    QCOMPARE(ui->label1->text(), QStringLiteral("30 Search Engines Available"));
+}
+
+// ---------------------------------------------------------------- engine lists
+
+void TestEngines::saveEmptyChoice()
+{
+    Base base;
+    Window w(base);
+    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
+    w.ui()->TransparentButton4->click();
+    QCOMPARE(Messages::shownTexts(), QStringList{kSaveEmpty});
+    QVERIFY(!driver.seen());
+    QVERIFY(snapshot(base.sites()).isEmpty());
+}
+
+void TestEngines::loadBeforeAnySave()
+{
+    Base base;
+    Window w(base);
+    w.ui()->BitBtn5->click();
+    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
+    w.ui()->TransparentButton3->click();
+    QCOMPARE(Messages::shownTexts(), QStringList{kLoadNone});
+    QVERIFY(!driver.seen());
+    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+}
+
+void TestEngines::saveOverwriteLoadDelete()
+{
+    Base base;
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+
+    // Save the nine under "Mine".
+    ui->BitBtn5->click();
+    {
+        DialogDriver driver(pressOkWith(QStringLiteral("Mine")));
+        ui->TransparentButton4->click();
+        QVERIFY(driver.seen());
+        QVERIFY(!driver.leftOpen());
+        QCOMPARE(driver.title(), QStringLiteral("Save Engine List"));
+    }
+    QCOMPARE(readBytes(base.path("sites/Mine.lmx")), crlf(kMajorSorted));
+    QCOMPARE(readBytes(base.path("sites/englist.lmx")), QByteArray("Mine\r\n"));
+
+    // A second list, then "Mine" again with another choice: one line for it.
+    {
+        DialogDriver driver(pressOkWith(QStringLiteral("Second")));
+        ui->TransparentButton4->click();
+        QVERIFY(driver.seen());
+    }
+    ui->Button3->click();
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+    apply(w, QStringLiteral("select:excite|Galaxy"));
+    ui->Button1->click();
+    {
+        DialogDriver driver(pressOkWith(QStringLiteral("Mine")));
+        ui->TransparentButton4->click();
+        QVERIFY(driver.seen());
+    }
+    QCOMPARE(readBytes(base.path("sites/Mine.lmx")), crlf({"excite", "Galaxy"}));
+    QCOMPARE(readBytes(base.path("sites/englist.lmx")), QByteArray("Mine\r\nSecond\r\n"));
+
+    // Load "Second": the choice and its copy are replaced.
+    {
+        DialogDriver driver(pressOkWith(QStringLiteral("Second")));
+        ui->TransparentButton3->click();
+        QVERIFY(driver.seen());
+        QVERIFY(!driver.leftOpen());
+        QCOMPARE(driver.title(), QStringLiteral("Load Engine List"));
+    }
+    QCOMPARE(items(ui->ListBox2), kMajorSorted);
+    checkCopy(w);
+    QCOMPARE(ui->Label3->text(), QStringLiteral("9 Engines to be submitted"));
+
+    // Delete "Mine" by its typed name: file and name go, the dialog stays open.
+    {
+        bool openAfterDelete = false;
+        QStringList listed;
+        DialogDriver driver([&](NamedListDialog *d) {
+            typeAndPress(d, QStringLiteral("Mine"), d->deleteButton());
+            openAfterDelete = d->isVisible();
+            listed = d->nameBox()->items();
+            d->reject();
+        });
+        ui->TransparentButton3->click();
+        QVERIFY(driver.seen());
+        QVERIFY(openAfterDelete);
+        QCOMPARE(listed, QStringList{"Second"});
+    }
+    QVERIFY(!QFile::exists(base.path("sites/Mine.lmx")));
+    QCOMPARE(readBytes(base.path("sites/englist.lmx")), QByteArray("Second\r\n"));
+    QCOMPARE(items(ui->ListBox2), kMajorSorted);   // a delete loads nothing
+    checkCopy(w);
+    QVERIFY(Messages::shown().isEmpty());
+}
+
+void TestEngines::loadNameOutsideNameList()
+{
+    Base base;
+    writeBytes(base.path("sites/englist.lmx"), "Listed\r\n");
+    writeBytes(base.path("sites/Unlisted.lmx"), "Yahoo\r\nalpha\r\nLycos\r\nAlta Vista\r\n");
+    Window w(base);
+    DialogDriver driver(pressOkWith(QStringLiteral("Unlisted")));
+    w.ui()->TransparentButton3->click();
+    QVERIFY(driver.seen());
+    // Taken as they stand, in the list's sorted order.
+    QCOMPARE(items(w.ui()->ListBox2), (QStringList{"alpha", "Alta Vista", "Lycos", "Yahoo"}));
+    checkCopy(w);
+    QCOMPARE(w.ui()->Label3->text(), QStringLiteral("4 Engines to be submitted"));
+}
+
+void TestEngines::loadFailureKeepsChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asFolder");   // a folder where the list's file should be
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("listed, file deleted") << "Gone" << false << kNoSuchList;
+    QTest::newRow("a folder by that name") << "Folder" << true << kNoSuchList;
+    QTest::newRow("empty name") << "" << false << QString();
+}
+
+void TestEngines::loadFailureKeepsChoice()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, asFolder);
+    QFETCH(QString, message);
+
+    Base base;
+    writeBytes(base.path("sites/englist.lmx"), crlf({"Gone", "Folder"}));
+    if (asFolder)
+        QDir().mkpath(base.path("sites/" + name + ".lmx"));
+    Window w(base);
+    w.ui()->BitBtn5->click();
+    w.ui()->Label3->setText(QStringLiteral("marker"));
+    const auto before = snapshot(base.sites());
+
+    DialogDriver driver(pressOkWith(name));
+    w.ui()->TransparentButton3->click();
+    QVERIFY(driver.seen());
+    QVERIFY(!driver.leftOpen());
+    QCOMPARE(Messages::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    checkCopy(w);
+    QCOMPARE(w.ui()->Label3->text(), QStringLiteral("marker"));   // no refresh either
+    QCOMPARE(snapshot(base.sites()), before);
+}
+
+void TestEngines::cancelChangesNothing()
+{
+    Base base;
+    writeBytes(base.path("sites/englist.lmx"), "Mine\r\n");
+    writeBytes(base.path("sites/Mine.lmx"), "Excite\r\n");
+    Window w(base);
+    w.ui()->BitBtn5->click();
+    const auto before = snapshot(base.sites());
+    for (QToolButton *button : {w.ui()->TransparentButton4, w.ui()->TransparentButton3}) {
+        DialogDriver driver([](NamedListDialog *d) {
+            d->nameBox()->setText(QStringLiteral("Mine"));
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        });
+        button->click();
+        QVERIFY(driver.seen());
+        QVERIFY(!driver.leftOpen());
+    }
+    QCOMPARE(snapshot(base.sites()), before);
+    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    QVERIFY(Messages::shown().isEmpty());
+}
+
+void TestEngines::refusedNames_data()
+{
+    QTest::addColumn<QString>("action");   // save, load, delete
+    QTest::addColumn<QString>("name");
+
+    const QStringList names = {".", "..", "../escape", "sub/list", "sub\\list", "englist", "ENGLIST",
+                               "last", "custmsg", "lmxbatch", "lmxplist", "LmxUrls", "lmxprofiles",
+                               "lmxurlsrev", QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)};
+    for (const char *action : {"save", "load", "delete"}) {
+        for (const QString &name : names) {
+            QString tag = name;
+            tag.replace(QChar(0), QStringLiteral("<NUL>")).replace(QLatin1Char('\t'), QStringLiteral("<TAB>"));
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(action), tag)))
+                << QString::fromLatin1(action) << name;
+        }
+    }
+    QTest::newRow("save <empty>") << "save" << "";
+}
+
+void TestEngines::refusedNames()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+
+    Base base;
+    // The program's own files, a list, and a sub folder a name could reach.
+    writeBytes(base.path("sites/englist.lmx"), crlf({"Mine", name}));
+    writeBytes(base.path("sites/Mine.lmx"), "Excite\r\n");
+    for (const char *own : {"last.lmx", "custmsg.lmx", "lmxbatch.lmx", "lmxplist.lmx", "lmxurls.lmx",
+                            "lmxprofiles.lmx", "lmxurlsrev.lmx"})
+        writeBytes(base.sites() + QLatin1Char('/') + QLatin1String(own), QByteArray("own ") + own + "\r\n");
+    writeBytes(base.path("sites/sub/list.lmx"), "Lycos\r\n");
+    writeBytes(base.path("escape.lmx"), "Lycos\r\n");
+    const auto before = snapshot(base.root());
+
+    Window w(base);
+    w.ui()->BitBtn5->click();
+    Messages::clear();
+
+    DialogDriver driver(action == QLatin1String("delete") ? pressDeleteWith(name) : pressOkWith(name));
+    (action == QLatin1String("save") ? w.ui()->TransparentButton4 : w.ui()->TransparentButton3)->click();
+    QVERIFY(driver.seen());
+    // The name is explained and the dialog waits for another.
+    QVERIFY(driver.leftOpen());
+    QCOMPARE(Messages::shownTexts(), QStringList{NamedListStore::engineLists(base.sites()).refusedMessage(name)});
+
+    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    checkCopy(w);
+    auto after = snapshot(base.root());
+    // The window reads its settings and data; only the sites folder and the
+    // base folder's own files matter here.
+    for (auto it = after.begin(); it != after.end();) {
+        if (it.key().startsWith(QLatin1String("settings")) || it.key().startsWith(QLatin1String("data")))
+            it = after.erase(it);
+        else
+            ++it;
+    }
+    auto expected = before;
+    for (auto it = expected.begin(); it != expected.end();) {
+        if (it.key().startsWith(QLatin1String("settings")) || it.key().startsWith(QLatin1String("data")))
+            it = expected.erase(it);
+        else
+            ++it;
+    }
+    QCOMPARE(after, expected);
+}
+
+void TestEngines::saveWithoutSitesFolder()
+{
+    Base base;
+    QDir(base.sites()).removeRecursively();
+    Window w(base);
+    w.ui()->BitBtn5->click();
+    DialogDriver driver(pressOkWith(QStringLiteral("Mine")));
+    w.ui()->TransparentButton4->click();
+    QVERIFY(driver.seen());
+    QVERIFY(!driver.leftOpen());
+    QCOMPARE(Messages::shownTexts(),
+             QStringList{QStringLiteral("Cannot create file ") + w.form->sitesDir() + QStringLiteral("/Mine.lmx")});
+    QVERIFY(!QFileInfo::exists(base.sites()));
+    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+}
+
+// ---------------------------------------------------------------- during a run
+
+void TestEngines::choiceLockedDuringRun()
+{
+    // One engine whose server takes the request and never answers: the run
+    // waits, and meanwhile every handler that could change the choice is tried.
+    HttpServerFixture server;
+    server.enqueue(ScriptedReply::hang());
+    Base base;
+    writeBytes(base.path("data/Alpha.lmx"), "[SITE]\r\nSITENAME=Alpha\r\nURL=http://add.example/\r\nMETHOD=GET\r\n"
+                                            "ACTION=" + server.url("/add").toUtf8() + "\r\n[FIELDS]\r\nURL=u\r\n");
+    writeBytes(base.path("sites/englist.lmx"), "Saved\r\n");
+    writeBytes(base.path("sites/Saved.lmx"), "Lycos\r\n");
+    Window w(base);
+    Ui::Form1 *ui = w.ui();
+    ui->ListBox2->addItem(QStringLiteral("Alpha"));
+    w.form->refreshEngineCopy();
+    ui->ListBox4->addItem(QStringLiteral("http://site.example/"));
+    SiteRecord site;   // the run submits the site controls
+    site.forward = QStringLiteral("http://");
+    site.page = QStringLiteral("site.example/");
+    w.form->setSiteRecord(site);
+    ui->ListBox1->item(3)->setSelected(true);
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+
+    bool reached = false;
+    bool running = false;
+    QStringList changedBy;
+    std::unique_ptr<DialogDriver> driver;
+    QObject::connect(&server, &HttpServerFixture::requestReceived, w.form.get(), [&] {
+        if (reached)
+            return;
+        reached = true;
+        running = w.form->isRunning();
+        const QStringList choice = items(ui->ListBox2);
+        const QStringList copy = items(ui->ListBox3);
+        const QString label3 = ui->Label3->text();
+        ui->ListBox2->setCurrentRow(0);
+        driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
+        const QList<QPair<const char *, void (TForm1::*)()>> handlers = {
+            {"Button1Click", &TForm1::Button1Click},       {"ListBox1DblClick", &TForm1::ListBox1DblClick},
+            {"Button2Click", &TForm1::Button2Click},       {"BitBtn5Click", &TForm1::BitBtn5Click},
+            {"Button3Click", &TForm1::Button3Click},       {"ListBox2DblClick", &TForm1::ListBox2DblClick},
+            {"TransparentButton3Click", &TForm1::TransparentButton3Click},
+        };
+        for (const auto &h : handlers) {
+            (w.form.get()->*h.second)();
+            if (items(ui->ListBox2) != choice || items(ui->ListBox3) != copy || ui->Label3->text() != label3
+                || ui->PageControl1->currentWidget() != ui->TabSheet2)
+                changedBy << QString::fromLatin1(h.first);
+        }
+        w.form->BitBtn2Click();   // Cancel
+    });
+    // Should the run not notice the cancel, end the wait all the same.
+    QTimer::singleShot(20000, w.form.get(), [&] { w.form->BitBtn2Click(); });
+
+    ui->BitBtn1->click();   // "Submit!": returns when the run has ended
+    QVERIFY(reached);
+    QVERIFY(running);
+    QCOMPARE(changedBy, QStringList());
+    QVERIFY(!driver->seen());
+    QVERIFY(!w.form->isRunning());
+
+    // Idle again: the same handlers act.
+    w.form->BitBtn5Click();
+    QCOMPARE(items(ui->ListBox2), kMajorSorted);
+    checkCopy(w);
+}
+
+QTEST_MAIN(TestEngines)
+#include "tst_engines.moc"
