@@ -11,15 +11,7 @@
 #include "simplecombo.h"
 #include "submitUnit.h"
 
-// The form's header is made by lumaro_workbench's uic pass (its autogen folder
-// is on the include path); the macro keeps this target's own uic pass from
-// looking for the form beside the test.
-#if __has_include("ui_submitUnit.h")
-#define LUMARO_MAIN_FORM_HEADER "ui_submitUnit.h"
-#else
-#define LUMARO_MAIN_FORM_HEADER "lumaro_workbench_autogen/include/ui_submitUnit.h"
-#endif
-#include LUMARO_MAIN_FORM_HEADER
+#include "ui_submitUnit.h"
 
 #include <QApplication>
 #include <QDir>
