@@ -14,6 +14,7 @@
 #include "sortedlist.h"
 #include "urlopener.h"
 
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
@@ -102,6 +103,9 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     // Start-up fills the controls before any handler is connected, so filling
     // them runs none; it applies what they would (the proxy) itself.
     FormCreate();
+    // Long texts filled in by start-up show their beginning, not their end.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setCursorPosition(0);
 
     connectHandlers();
     connectSiteData();
