@@ -44,6 +44,10 @@ bool isPlainFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
+    // A file name holds at most 255 bytes; the name also takes an extension
+    // and, while it is written, a temporary suffix.
+    if (name.toUtf8().size() > MaxNameBytes)
+        return false;
     for (const QChar c : name) {
         const ushort u = c.unicode();
         if (u < 0x20 || u == 0x7F || c == QLatin1Char('/') || c == QLatin1Char('\\'))

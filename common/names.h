@@ -6,6 +6,9 @@
 #include <QString>
 
 namespace Names {
+// The longest name, in UTF-8 bytes, that still makes a file name with room
+// for its extension and the temporary suffix of an atomic write.
+constexpr int MaxNameBytes = 200;
 bool isPlainFileName(const QString &name);
 // Engine-list names (saved as sites/<name>.lmx) and batch-list names (sites/<name>.lmb).
 bool isValidEngineListName(const QString &name);

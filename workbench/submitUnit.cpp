@@ -14,6 +14,7 @@
 #include "sortedlist.h"
 #include "urlopener.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QDir>
@@ -79,6 +80,12 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
 
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/images/lumaro.png")));
+    // What the user types into a combo box is what is used: no completion
+    // puts a longer stored text in its place.
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        if (combo->isEditable())
+            combo->setCompleter(nullptr);
+    }
 
     HTTP1 = new HttpClient(this);
     HTTP1->setObjectName(QStringLiteral("HTTP1"));
@@ -419,7 +426,11 @@ void TForm1::setSiteRecord(const SiteRecord &r)
     ui->zip->setText(r.zip);
     ui->phone->setText(r.phone);
     ui->fax->setText(r.fax);
-    setMemoLines(ui->desc, r.desc);
+    {
+        // A stored description is shown whole; the length limit is for typing.
+        QScopedValueRollback<bool> filling(m_fillingRecord, true);
+        setMemoLines(ui->desc, r.desc);
+    }
 }
 
 QStringList TForm1::memoLines(const QPlainTextEdit *memo)

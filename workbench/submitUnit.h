@@ -188,6 +188,7 @@ public slots:
     void TabSheet6Enter();        // the focus enters the Search tab
 private:
     void limitDescription(int position, int added);
+    bool m_fillingRecord = false;            // setSiteRecord() is filling the controls
 
     // --- Engines (submitUnit_engines.cpp)
 public:
@@ -224,6 +225,7 @@ public slots:
     void BitBtn10Click();               // "Save List"
     void BitBtn9Click();                // "Load List"
 private:
+    bool m_switchingPage = false;         // the program, not the user, changes the page
     // Is `text` an item of `ListBox4` (whole text, case-sensitive)?
     bool insitelist(const QString &text) const;
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QPointer>
 
 #include <functional>
@@ -22,11 +23,14 @@ namespace {
 
 // A double click with the left button anywhere in a list (on an item or on the
 // empty space below them). The list does nothing else with it.
+// A double click on the list's area: the item under the mouse becomes the
+// current one, and a click on empty space leaves no current item, so the
+// handler acts on exactly what was double-clicked.
 class DoubleClickFilter : public QObject
 {
 public:
     DoubleClickFilter(QListWidget *list, std::function<void()> callback, QObject *parent)
-        : QObject(parent), m_callback(std::move(callback))
+        : QObject(parent), m_list(list), m_callback(std::move(callback))
     {
         list->viewport()->installEventFilter(this);
     }
@@ -34,14 +38,21 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonDblClick
-            || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        if (event->type() != QEvent::MouseButtonDblClick)
             return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint()))
+            m_list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        else
+            m_list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
         m_callback();
         return true;
     }
 
 private:
+    QListWidget *m_list;
     std::function<void()> m_callback;
 };
 
@@ -138,6 +149,9 @@ void TForm1::Button2Click()
         ui->Label2->setText(QStringLiteral("Engines to Submit:"));
         ui->ledn1->setValue(ui->ListBox2->count());
         refreshEngineCopy();
+        // A switch made by the program, not by the user: the tab-change
+        // handler (which takes over the site combo's text) does not run.
+        QScopedValueRollback<bool> quiet(m_switchingPage, true);
         ui->PageControl1->setCurrentWidget(ui->TabSheet3);
     });
 }

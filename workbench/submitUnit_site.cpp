@@ -99,10 +99,13 @@ void TForm1::showLoadedProfile(const SiteRecord &record, const QString &lastRun)
     recomputeUrl();
 }
 
-// The description holds at most DescMaxLength characters: what goes beyond is
-// cut from the text just inserted, typed, pasted or set alike.
+// The description takes at most DescMaxLength characters from the user: what
+// goes beyond is cut from the text just typed or pasted. A stored description
+// put into the memo by the program is left whole.
 void TForm1::limitDescription(int position, int added)
 {
+    if (m_fillingRecord)
+        return;
     QTextDocument *doc = ui->desc->document();
     const int excess = (doc->characterCount() - 1) - DescMaxLength;
     if (excess <= 0 || added <= 0)

@@ -68,11 +68,17 @@ void TForm1::sitestosubmitRemovebClick()
             return;
         }
         delete ui->ListBox4->takeItem(ui->ListBox4->row(selected.first()));
+        // Nothing is selected afterwards: a second Remove asks for a choice
+        // instead of taking the next site.
+        ui->ListBox4->setCurrentRow(-1);
+        ui->ListBox4->clearSelection();
     });
 }
 
 void TForm1::PageControl1Change()
 {
+    if (m_switchingPage)
+        return;
     guarded(this, [&] {
         const QString u = ui->url->text();
         if (!u.isEmpty() && u != kNoPage) {
