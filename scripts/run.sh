@@ -8,7 +8,10 @@ base=${1:-$HOME/Lumaro}
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh"
 mkdir -p "$base/data"
-cp -rn "$top/resources/data/." "$base/data/"
+for src in "$top"/resources/data/*; do
+  dst="$base/data/$(basename "$src")"
+  [ -e "$dst" ] || cp "$src" "$dst"
+done
 cd "$base"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   exec xvfb-run -a "$top/build/workbench/lumaro"

@@ -342,7 +342,10 @@ void TForm1::writeSettings()
     s.writeString(QStringLiteral("ProxyServer"), ui->proxyserver->text());
     s.writeString(QStringLiteral("ProxyPort"), portText);
     s.writeString(QStringLiteral("HTTPTimeOut"), ui->timeoutcb->currentText());
-    s.writeString(QStringLiteral("FirstTime"), QStringLiteral("0"));
+    // The first-use step is over once start-up has reached it; after an early
+    // end of start-up it is still to come.
+    const bool firstUseHandled = m_startupStep >= StartFirstUse || !m_firstTime;
+    s.writeString(QStringLiteral("FirstTime"), firstUseHandled ? QStringLiteral("0") : QStringLiteral("1"));
     writeCheck("AutoMail", ui->emailcheck);
     writeCheck("AutoHTML", ui->htmlcheck);
     writeCheck("AutoText", ui->textcheck);
