@@ -6,6 +6,7 @@
 #include "inifile.h"
 #include "names.h"
 #include "plainlist.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,25 +14,10 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
-
 // The file's lines, checking that every line ends with CR LF.
 QStringList crlfLines(const QString &path)
 {
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = readBytesOrEmpty(path);
     QStringList lines;
     if (bytes.isEmpty())
         return lines;
@@ -237,7 +223,7 @@ void TestEngineDefinition::resaveKeepsOrderAndLaterEntries()
     def.save(path);
 
     // Something added by other means stays too.
-    QByteArray bytes = readBytes(path);
+    QByteArray bytes = readBytesOrEmpty(path);
     bytes += "[Notes]\r\nkeep=me\r\n";
     writeBytes(path, bytes);
     const QStringList before = crlfLines(path);
@@ -483,21 +469,21 @@ void TestEngineDefinition::customListRewrittenWhole()
     writeBytes(CustomEngineList::path(data), "One\nTwo\n");   // written elsewhere, LF only
 
     CustomEngineList::add(data, "Two");                        // no new line, still rewritten
-    QCOMPARE(readBytes(CustomEngineList::path(data)), QByteArray("One\r\nTwo\r\n"));
+    QCOMPARE(readBytesOrEmpty(CustomEngineList::path(data)), QByteArray("One\r\nTwo\r\n"));
 
     writeBytes(CustomEngineList::path(data), "One\nTwo\n");
     CustomEngineList::remove(data, "Three");                   // not there, still rewritten
-    QCOMPARE(readBytes(CustomEngineList::path(data)), QByteArray("One\r\nTwo\r\n"));
+    QCOMPARE(readBytesOrEmpty(CustomEngineList::path(data)), QByteArray("One\r\nTwo\r\n"));
 }
 
 void TestEngineDefinition::customListRefusesBadNames()
 {
     const QString data = m_dir->path();
     CustomEngineList::add(data, "Good");
-    const QByteArray before = readBytes(CustomEngineList::path(data));
+    const QByteArray before = readBytesOrEmpty(CustomEngineList::path(data));
     for (const QString &bad : {QString("a\r\nb"), QString("../x"), QString("sites")}) {
         QVERIFY_THROWS_EXCEPTION(AppError, CustomEngineList::add(data, bad));
-        QCOMPARE(readBytes(CustomEngineList::path(data)), before);
+        QCOMPARE(readBytesOrEmpty(CustomEngineList::path(data)), before);
     }
 }
 

@@ -2,6 +2,7 @@
 // header "Clear Error Log" writes, and reading the lines back.
 #include "apperror.h"
 #include "errorlogfile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,6 @@ namespace {
 
 const QByteArray kSep = "=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n";
 const QByteArray kHeader = "Lumaro Error Log...\r\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -97,7 +85,7 @@ void TestErrorLogFile::entryBytes()
     else
         wrote = ErrorLogFile::appendFailed(dir.path(), args.at(0), args.at(1), args.at(2), args.at(3), args.at(4));
     QVERIFY(wrote);
-    QCOMPARE(readAll(ErrorLogFile::path(dir.path())), kHeader + expected);
+    QCOMPARE(readBytesOrEmpty(ErrorLogFile::path(dir.path())), kHeader + expected);
 }
 
 void TestErrorLogFile::nothingWrittenWithoutFile_data()
@@ -131,10 +119,10 @@ void TestErrorLogFile::entriesFollowEachOther()
     const QString path = ErrorLogFile::path(dir.path());
     QCOMPARE(path, dir.path() + QStringLiteral("/error.log"));
     // Whatever the file holds stays; entries go after it, in order.
-    writeAll(path, "older text without line end");
+    writeBytes(path, "older text without line end");
     QVERIFY(ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("A")));
     QVERIFY(ErrorLogFile::appendTimedOut(dir.path(), QStringLiteral("B")));
-    QCOMPARE(readAll(path), QByteArray("older text without line end") + kSep + "User Skipped Engine: A\r\n"
+    QCOMPARE(readBytesOrEmpty(path), QByteArray("older text without line end") + kSep + "User Skipped Engine: A\r\n"
                                 + kSep + "Engine Timed Out: B\r\n");
 }
 
@@ -143,11 +131,11 @@ void TestErrorLogFile::clearWritesHeaderOnly()
     QTemporaryDir dir;
     ErrorLogFile::clear(dir.path());
     QVERIFY(ErrorLogFile::exists(dir.path()));
-    QCOMPARE(readAll(ErrorLogFile::path(dir.path())), kHeader);
+    QCOMPARE(readBytesOrEmpty(ErrorLogFile::path(dir.path())), kHeader);
 
     QVERIFY(ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("A")));
     ErrorLogFile::clear(dir.path());
-    QCOMPARE(readAll(ErrorLogFile::path(dir.path())), kHeader);
+    QCOMPARE(readBytesOrEmpty(ErrorLogFile::path(dir.path())), kHeader);
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"error.log"});
 }
@@ -189,7 +177,7 @@ void TestErrorLogFile::unwritableFileFails()
     const QString path = ErrorLogFile::path(dir.path());
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     QVERIFY_THROWS_EXCEPTION(AppError, ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("A")));
-    QCOMPARE(readAll(path), kHeader);
+    QCOMPARE(readBytesOrEmpty(path), kHeader);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -2,58 +2,22 @@
 // whole, and files written atomically and only when something changed.
 #include "apperror.h"
 #include "inifile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-bool putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 ino_t inodeOf(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
-
-// Lowers the process's file size limit for its lifetime, so that a write past
-// it fails the way a full disk does (also when the tests run as root).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    bool m_active = false;
-};
 
 // Operations of the layout table, one per entry:
 // "w|section|key|value", "e|section", "d|section|key".
@@ -251,7 +215,7 @@ void TestIniFile::writeLayout()
     QVERIFY(ini.isModified());
     ini.save();
     QVERIFY(!ini.isModified());
-    QCOMPARE(fileBytes(path()), after);
+    QCOMPARE(readBytes(path()), after);
 }
 
 void TestIniFile::memoryMatchesFile()
@@ -330,7 +294,7 @@ void TestIniFile::unchangedNotRewritten()
     QVERIFY(putFile(path(), "[A]\nK=theirs\n"));
     const ino_t inode = inodeOf(path());
     ini.save();
-    QCOMPARE(fileBytes(path()), QByteArray("[A]\nK=theirs\n"));
+    QCOMPARE(readBytes(path()), QByteArray("[A]\nK=theirs\n"));
     QCOMPARE(inodeOf(path()), inode);
 }
 
@@ -378,7 +342,7 @@ void TestIniFile::failedWriteKeepsOldFile()
             message = attempt();
         }
         QCOMPARE(message, "Cannot create file " + path());
-        QCOMPARE(fileBytes(path()), old);
+        QCOMPARE(readBytes(path()), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.lmx"});
         // Still modified: a later save, once there is room, writes the change.
         QVERIFY(ini.isModified());
@@ -391,7 +355,7 @@ void TestIniFile::failedWriteKeepsOldFile()
         QVERIFY(QDir(m_dir->path()).mkdir("test.lmx"));
         QVERIFY(putFile(path() + "/inside", old));
         QCOMPARE(attempt(), "Cannot create file " + path());
-        QCOMPARE(fileBytes(path() + "/inside"), old);
+        QCOMPARE(readBytes(path() + "/inside"), old);
         QVERIFY(ini.isModified());
     }
 }

@@ -6,6 +6,7 @@
 #include "inifile.h"
 #include "names.h"
 #include "plainlist.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +18,6 @@
 namespace {
 
 const QString dataDir = QStringLiteral(LUMARO_DATA_DIR);
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
 
 QStringList shippedEngines()
 {
@@ -66,7 +52,7 @@ void TestInstallData::everyFileCrLfUtf8()
     const QStringList files = QDir(dataDir).entryList(QDir::Files);
     QVERIFY(files.size() > 5);
     for (const QString &name : files) {
-        const QByteArray bytes = readBytes(dataDir + "/" + name);
+        const QByteArray bytes = readBytesOrEmpty(dataDir + "/" + name);
         QVERIFY2(!bytes.isEmpty(), qPrintable(name));
         QVERIFY2(bytes.endsWith("\r\n"), qPrintable(name));
         QVERIFY2(bytes.count('\n') == bytes.count("\r\n"), qPrintable(name + ": bare LF"));
@@ -133,7 +119,7 @@ void TestInstallData::everyListedEngineHasItsDefinition()
     QVERIFY(tmp.isValid());
     const QString copy = tmp.filePath("copy.lmx");
     def.save(copy);
-    QCOMPARE(readBytes(copy), readBytes(path));
+    QCOMPARE(readBytesOrEmpty(copy), readBytesOrEmpty(path));
 
     // What the run reads agrees with the loader.
     const IniFile ini(path);
@@ -290,8 +276,8 @@ void TestInstallData::endpointsSaveRoundTrip()
 
     // Every other key as shipped: the saved file differs from the shipped one
     // only in the two changed lines.
-    const QList<QByteArray> shipped = readBytes(Endpoints::path(dataDir)).split('\n');
-    const QList<QByteArray> saved = readBytes(Endpoints::path(data)).split('\n');
+    const QList<QByteArray> shipped = readBytesOrEmpty(Endpoints::path(dataDir)).split('\n');
+    const QList<QByteArray> saved = readBytesOrEmpty(Endpoints::path(data)).split('\n');
     QCOMPARE(saved.size(), shipped.size());
     int differing = 0;
     for (int i = 0; i < saved.size(); ++i)

@@ -1,9 +1,9 @@
 // Engine lists and batch lists in the sites folder: names file plus one file per list.
 #include "apperror.h"
 #include "namedlists.h"
+#include "testfiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -20,35 +20,6 @@ NamedListStore storeFor(Kind kind, const QString &dir)
 
 QString namesFile(Kind kind) { return kind == Engine ? "englist.lmx" : "lmxbatch.lmx"; }
 QString suffix(Kind kind) { return kind == Engine ? ".lmx" : ".lmb"; }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
-
-// Every file below `dir` (relative path -> bytes), folders marked as such.
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(dir).relativeFilePath(path);
-        files.insert(rel, it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
-    }
-    return files;
-}
 
 QString errorOf(const std::function<void()> &body)
 {
@@ -115,8 +86,8 @@ void TestNamedLists::saveAndLoad()
 
     QVERIFY(store.hasNames());
     QCOMPARE(store.names(), QStringList({"Mine", "Other one"}));
-    QCOMPARE(readAll(sites + "/" + namesFile(Kind(kind))), QByteArray("Mine\r\nOther one\r\n"));
-    QCOMPARE(readAll(sites + "/Mine" + suffix(Kind(kind))),
+    QCOMPARE(readBytes(sites + "/" + namesFile(Kind(kind))), QByteArray("Mine\r\nOther one\r\n"));
+    QCOMPARE(readBytes(sites + "/Mine" + suffix(Kind(kind))),
              QByteArray("Yahoo\r\nAlta Vista\r\nhttp://example.test/\xc3\xbc\r\n\r\n"));
     QCOMPARE(store.load("Mine"), items);
     QCOMPARE(store.load("Other one"), QStringList({"x"}));
@@ -137,7 +108,7 @@ void TestNamedLists::overwriteKeepsOneName()
     store.save("A", {"9"});
     QCOMPARE(store.names(), QStringList({"A", "B"}));
     QCOMPARE(store.load("A"), QStringList({"9"}));
-    QCOMPARE(readAll(tmp.path() + "/" + namesFile(Kind(kind))), QByteArray("A\r\nB\r\n"));
+    QCOMPARE(readBytes(tmp.path() + "/" + namesFile(Kind(kind))), QByteArray("A\r\nB\r\n"));
 }
 
 void TestNamedLists::namesCompareExactly()
@@ -240,13 +211,13 @@ void TestNamedLists::remove()
     if (!listed) {
         writeBytes(store.namesPath(), "keep\r\nkeep2\r\n");
     }
-    const QByteArray namesBefore = readAll(store.namesPath());
+    const QByteArray namesBefore = readBytes(store.namesPath());
 
     QCOMPARE(store.remove("gone", removeFromNames), expectRemoved);
     QVERIFY(!QFile::exists(store.itemsPath("gone")));
     QCOMPARE(store.names(), namesAfter);
     if (!listed || !removeFromNames)
-        QCOMPARE(readAll(store.namesPath()), namesBefore);
+        QCOMPARE(readBytes(store.namesPath()), namesBefore);
     QCOMPARE(store.load("keep"), QStringList({"k"}));
     QCOMPARE(store.load("keep2"), QStringList({"k2"}));
 }

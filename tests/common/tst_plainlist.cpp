@@ -3,52 +3,16 @@
 #include "apperror.h"
 #include "plainlist.h"
 #include "textcodec.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-bool putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Lowers the process's file size limit for its lifetime, so that a write past
-// it fails the way a full disk does (also when the tests run as root).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    bool m_active = false;
-};
 
 } // namespace
 
@@ -146,12 +110,12 @@ void TestPlainList::writeRoundTrip()
     const QString path = dir.filePath("list.lmx");
 
     PlainList::write(path, entries);
-    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(readBytes(path), bytes);
     QVERIFY(PlainList::exists(path));
     QCOMPARE(PlainList::read(path), entries);
     // Writing again replaces the file rather than appending to it.
     PlainList::write(path, entries);
-    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(readBytes(path), bytes);
 }
 
 void TestPlainList::readForeignLineEnds()
@@ -223,7 +187,7 @@ void TestPlainList::failedWriteKeepsOldFile()
     }
 
     QCOMPARE(message, "Cannot create file " + path);
-    QCOMPARE(fileBytes(dir.filePath("list.lmx")), old);
+    QCOMPARE(readBytes(dir.filePath("list.lmx")), old);
     // No half-written temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.lmx"});
 }

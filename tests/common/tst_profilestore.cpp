@@ -3,9 +3,9 @@
 #include "apperror.h"
 #include "profilestore.h"
 #include "siterecord.h"
+#include "testfiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,30 +13,6 @@
 Q_DECLARE_METATYPE(SiteRecord)
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray crlf(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += l.toUtf8() + "\r\n";
-    return out;
-}
 
 SiteRecord fullSite()
 {
@@ -140,10 +116,10 @@ void TestProfileStore::saveWritesTheFourFiles()
     const SiteRecord site = fullSite();
     store.save(QStringLiteral("Main"), site);
 
-    QCOMPARE(fileBytes(store.namesPath()), QByteArray("Main\r\n"));
-    QCOMPARE(fileBytes(store.urlsPath()), QByteArray("https://www.example.org/shop\r\n"));
-    QCOMPARE(fileBytes(store.profilesPath()), crlf(QStringList{QStringLiteral("[Main]")} + fullSiteLines()));
-    QCOMPARE(fileBytes(store.urlMapPath()),
+    QCOMPARE(readBytes(store.namesPath()), QByteArray("Main\r\n"));
+    QCOMPARE(readBytes(store.urlsPath()), QByteArray("https://www.example.org/shop\r\n"));
+    QCOMPARE(readBytes(store.profilesPath()), crlf(QStringList{QStringLiteral("[Main]")} + fullSiteLines()));
+    QCOMPARE(readBytes(store.urlMapPath()),
              QByteArray("[https://www.example.org/shop]\r\nprofile=Main\r\n"));
 
     QVERIFY(store.hasProfiles());
@@ -224,10 +200,10 @@ void TestProfileStore::lastRunStampAndResave()
     QCOMPARE(store.load(QStringLiteral("Main")).lastRun, QStringLiteral("Last Submission: 03/04/2024"));
 
     // An unknown profile, or no profile at all, gets no stamp and no section.
-    const QByteArray before = fileBytes(store.profilesPath());
+    const QByteArray before = readBytes(store.profilesPath());
     store.stampLastRun(QStringLiteral("Nobody"), QStringLiteral("03/04/2024"));
     store.stampLastRun(QString(), QStringLiteral("03/04/2024"));
-    QCOMPARE(fileBytes(store.profilesPath()), before);
+    QCOMPARE(readBytes(store.profilesPath()), before);
 
     // A re-save replaces the keys where they stand and leaves LASTRUN (and any
     // other key) in its place.
@@ -240,7 +216,7 @@ void TestProfileStore::lastRunStampAndResave()
 
     QStringList lines = fullSiteLines();
     lines.replace(lines.indexOf(QStringLiteral("CITY=Leeds")), QStringLiteral("CITY=York"));
-    QCOMPARE(fileBytes(store.profilesPath()),
+    QCOMPARE(readBytes(store.profilesPath()),
              crlf(QStringList{QStringLiteral("[Main]")} + lines
                   + QStringList{QStringLiteral("LASTRUN=Last Submission: 03/04/2024"), QStringLiteral("NOTE=kept")}));
     const ProfileStore::Loaded loaded = store.load(QStringLiteral("Main"));
@@ -286,7 +262,7 @@ void TestProfileStore::sharedUrlDeletion()
         QCOMPARE(store.names(), (QStringList{QStringLiteral("Earlier"), QStringLiteral("Other")}));
         QCOMPARE(store.urls(), QStringList{QStringLiteral("http://other.example.org/")});
         QCOMPARE(store.profileForUrl(url), QString());
-        QVERIFY(!fileBytes(store.urlMapPath()).contains("shared.example.org"));
+        QVERIFY(!readBytes(store.urlMapPath()).contains("shared.example.org"));
         QCOMPARE(store.load(QStringLiteral("Earlier")).record, first);
         QCOMPARE(store.profileForUrl(QStringLiteral("http://other.example.org/")), QStringLiteral("Other"));
         // A second delete finds nothing left.
@@ -318,11 +294,11 @@ void TestProfileStore::deleteUnknownNameChangesNothing()
     const QStringList paths{store.namesPath(), store.urlsPath(), store.profilesPath(), store.urlMapPath()};
     QList<QByteArray> before;
     for (const QString &p : paths)
-        before << fileBytes(p);
+        before << readBytes(p);
 
     QVERIFY(!store.remove(QStringLiteral("Nobody")));
     for (int i = 0; i < paths.size(); ++i)
-        QCOMPARE(fileBytes(paths.at(i)), before.at(i));
+        QCOMPARE(readBytes(paths.at(i)), before.at(i));
 
     // Nothing is created in an empty folder.
     QTemporaryDir empty;
@@ -382,21 +358,21 @@ void TestProfileStore::descriptionStableAcrossSaves()
     SiteRecord site = fullSite();
     site.desc = QStringList{QStringLiteral("Line one"), QStringLiteral("Line two")};
     store.save(QStringLiteral("Main"), site);
-    QVERIFY(fileBytes(store.profilesPath()).contains("\r\ndesc=Line one Line two \r\n"));
-    const QByteArray first = fileBytes(store.profilesPath());
+    QVERIFY(readBytes(store.profilesPath()).contains("\r\ndesc=Line one Line two \r\n"));
+    const QByteArray first = readBytes(store.profilesPath());
 
     for (int round = 0; round < 3; ++round) {
         const SiteRecord loaded = store.load(QStringLiteral("Main")).record;
         QCOMPARE(loaded.desc, QStringList{QStringLiteral("Line one Line two")});
         store.save(QStringLiteral("Main"), loaded);
-        QCOMPARE(fileBytes(store.profilesPath()), first);
+        QCOMPARE(readBytes(store.profilesPath()), first);
     }
 
     ProfileStore last(tmp.path());
     last.writeLastSite(site);
-    const QByteArray lastFirst = fileBytes(last.lastSitePath());
+    const QByteArray lastFirst = readBytes(last.lastSitePath());
     last.writeLastSite(last.readLastSite());
-    QCOMPARE(fileBytes(last.lastSitePath()), lastFirst);
+    QCOMPARE(readBytes(last.lastSitePath()), lastFirst);
 }
 
 void TestProfileStore::longValuesRoundTrip()
@@ -425,7 +401,7 @@ void TestProfileStore::lastSiteFile()
     QCOMPARE(store.readLastSite(), SiteRecord());   // no file yet
 
     store.writeLastSite(fullSite());
-    QCOMPARE(fileBytes(store.lastSitePath()), crlf(QStringList{QStringLiteral("[LastSaved]")} + fullSiteLines()));
+    QCOMPARE(readBytes(store.lastSitePath()), crlf(QStringList{QStringLiteral("[LastSaved]")} + fullSiteLines()));
     QCOMPARE(store.readLastSite(), fullSite());
     // The last site is not a profile.
     QVERIFY(!store.hasProfiles());

@@ -4,9 +4,8 @@
 #include "endpoints.h"
 #include "siterecord.h"
 #include "submissionrequest.h"
+#include "testfiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,10 +18,7 @@ const QString kSep = QStringLiteral("%2C+");   // ", " on the wire
 
 void writeDefinition(const QString &dataDir, const QString &engine, const QByteArray &text)
 {
-    QDir().mkpath(dataDir);
-    QFile f(dataDir + QLatin1Char('/') + engine + QStringLiteral(".lmx"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    writeBytes(dataDir + QLatin1Char('/') + engine + QStringLiteral(".lmx"), text);
 }
 
 SiteRecord urlOnly()

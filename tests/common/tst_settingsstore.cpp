@@ -2,6 +2,7 @@
 // names compared without regard to case, one copy per name after writing.
 #include "apperror.h"
 #include "settingsstore.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-bool putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Names stored in the group "init" of an INI file, as QSettings sees them.
 QStringList storedNames(const QString &iniPath)

@@ -5,6 +5,7 @@
 #include "help.h"
 #include "messages.h"
 #include "soundplayer.h"
+#include "testfiles.h"
 #include "urlopener.h"
 
 #include <QAbstractButton>
@@ -84,9 +85,7 @@ void writeWav(const QString &path, const WavSpec &w)
     ds << quint32(dataBytes + w.claimedExtra);
     for (quint32 i = 0; i < dataBytes; ++i)
         ds << quint8(w.bits == 8 ? 128 + ((i / 4) % 2 ? 20 : -20) : 0);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(out);
+    writeBytes(path, out);
 }
 
 } // namespace

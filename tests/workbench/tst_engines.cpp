@@ -1,35 +1,21 @@
 // The Engines tab of the main window: the choice of engines to submit, its copy
 // on the Submit tab, the count labels, and the saved engine lists driven
 // through their dialogs the way a user does.
+#include "workbenchfixture.h"
+
 #include "engload.h"
 #include "engsave.h"
 #include "httpserverfixture.h"
 #include "ledcounter.h"
-#include "messages.h"
 #include "namedlists.h"
-#include "settingsstore.h"
-#include "simplecombo.h"
-#include "submitUnit.h"
 
 #include "ui_submitUnit.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMap>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -39,48 +25,6 @@ const QStringList kOwnEngines = {"excite", "Zeta Finder", "Yahoo"};
 
 const QStringList kMajorSorted = {"Alta Vista", "AOL NetFind", "Excite", "HotBot", "Infoseek",
                                   "Lumaro Search", "Lycos", "Webcrawler", "Yahoo"};
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray crlf(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += l.toUtf8() + "\r\n";
-    return out;
-}
-
-// Every file and folder under `dir` with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : readBytes(path));
-    }
-    return files;
-}
-
-QStringList items(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 // A label's text as shown: mnemonic ampersands removed.
 QString shown(const QLabel *label)
@@ -92,109 +36,18 @@ QString shown(const QLabel *label)
     return s;
 }
 
-// A base folder: the installation's categories, endpoints and data version,
-// an engine list, an empty sites folder, and settings that are past the first use.
-class Base
+// An installed base folder whose engine list is the one given, or else the
+// installation's with kOwnEngines after it.
+class Base : public InstalledBase
 {
 public:
     explicit Base(const QStringList &engines = QStringList())
     {
-        QDir().mkpath(path("data"));
-        QDir().mkpath(path("sites"));
-        for (const char *name : {"categories.lmx", "endpoints.lmx", "lmversion.lmx"}) {
-            if (!QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + name, path(QStringLiteral("data/") + name)))
-                qFatal("cannot copy %s", name);
-        }
-        QByteArray list = engines.isEmpty() ? readBytes(QStringLiteral(LUMARO_DATA_DIR "/sites.lmx")) + crlf(kOwnEngines)
-                                            : crlf(engines);
-        writeBytes(path("data/sites.lmx"), list);
-        writeBytes(iniPath(), "[init]\r\nFirstTime=0\r\n");
+        write(QStringLiteral("data/sites.lmx"),
+              engines.isEmpty() ? readBytes(QStringLiteral(LUMARO_DATA_DIR "/sites.lmx")) + crlf(kOwnEngines)
+                                : crlf(engines));
     }
-    QString root() const { return m_dir.path(); }
-    QString path(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
-    QString sites() const { return path("sites"); }
-    QString iniPath() const { return path("settings/lumaro.ini"); }
-
-private:
-    QTemporaryDir m_dir;
 };
-
-// One main window on a base folder, shown and active.
-struct Window
-{
-    explicit Window(const Base &base)
-        : settings(std::make_unique<SettingsStore>(base.iniPath())),
-          form(std::make_unique<TForm1>(base.root(), settings.get()))
-    {
-    }
-    bool showActive()
-    {
-        form->show();
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
-    }
-    Ui::Form1 *ui() const { return form->form(); }
-    ~Window()
-    {
-        form->hide();
-        form.reset();
-    }
-
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<TForm1> form;
-};
-
-// Acts on the next application-modal named-list dialog from inside its event
-// loop: runs the steps once, then closes it if the steps left it open.
-class DialogDriver
-{
-public:
-    using Steps = std::function<void(NamedListDialog *)>;
-    explicit DialogDriver(Steps steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *d = qobject_cast<NamedListDialog *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            m_timer.stop();
-            m_seen = true;
-            m_title = d->windowTitle();
-            m_steps(d);
-            if (d->isVisible()) {
-                m_leftOpen = true;
-                d->reject();
-            }
-        });
-        m_timer.start();
-    }
-    bool seen() const { return m_seen; }
-    bool leftOpen() const { return m_leftOpen; }   // the steps did not close it
-    QString title() const { return m_title; }
-
-private:
-    Steps m_steps;
-    QTimer m_timer;
-    bool m_seen = false;
-    bool m_leftOpen = false;
-    QString m_title;
-};
-
-void typeAndPress(NamedListDialog *d, const QString &name, QPushButton *button)
-{
-    d->nameBox()->setText(name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-DialogDriver::Steps pressOkWith(const QString &name)
-{
-    return [name](NamedListDialog *d) { typeAndPress(d, name, d->okButton()); };
-}
-
-DialogDriver::Steps pressDeleteWith(const QString &name)
-{
-    return [name](NamedListDialog *d) { typeAndPress(d, name, d->deleteButton()); };
-}
 
 const QString kSaveEmpty = QStringLiteral(
     "You must select engines and move them to the engines to submit list before saving.  "
@@ -209,12 +62,7 @@ class TestEngines : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setApplicationName(QStringLiteral("Lumaro"));
-        Messages::setRecording(true);
-    }
+    void initTestCase() { prepareApplication(); }
     void init() { Messages::clear(); }
 
     void startTexts();
@@ -238,19 +86,19 @@ private slots:
 
 private:
     // Replays one step of the operations table on the window.
-    void apply(Window &w, const QString &op);
+    void apply(MainWindow &w, const QString &op);
     // ListBox3 holds exactly the items of ListBox2, in order.
-    static void checkCopy(const Window &w);
+    static void checkCopy(const MainWindow &w);
 };
 
 // ---------------------------------------------------------------- helpers
 
-void TestEngines::checkCopy(const Window &w)
+void TestEngines::checkCopy(const MainWindow &w)
 {
-    QCOMPARE(items(w.ui()->ListBox3), items(w.ui()->ListBox2));
+    QCOMPARE(listItems(w.ui()->ListBox3), listItems(w.ui()->ListBox2));
 }
 
-void TestEngines::apply(Window &w, const QString &op)
+void TestEngines::apply(MainWindow &w, const QString &op)
 {
     Ui::Form1 *ui = w.ui();
     const QString verb = op.section(QLatin1Char(':'), 0, 0);
@@ -312,13 +160,13 @@ void TestEngines::apply(Window &w, const QString &op)
 void TestEngines::startTexts()
 {
     Base base;
-    Window w(base);
+    MainWindow w(base);
     QVERIFY(w.showActive());
     // The copy is refreshed only on changes: the form's captions stay.
     QCOMPARE(shown(w.ui()->Label3), QStringLiteral("Engines to Submit"));
     QCOMPARE(shown(w.ui()->Label2), QStringLiteral("Engines to Submit"));
-    QVERIFY(items(w.ui()->ListBox2).isEmpty());
-    QVERIFY(items(w.ui()->ListBox3).isEmpty());
+    QVERIFY(listItems(w.ui()->ListBox2).isEmpty());
+    QVERIFY(listItems(w.ui()->ListBox3).isEmpty());
     QCOMPARE(w.ui()->ListBox1->count(), 30);
     // The window's first focus moves into the tabs from outside them.
     QCOMPARE(w.ui()->label1->text(), QStringLiteral("30 Search Engines Available"));
@@ -386,7 +234,7 @@ void TestEngines::operations()
     QFETCH(int, led);
 
     Base base;
-    Window w(base);
+    MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
@@ -404,8 +252,8 @@ void TestEngines::operations()
     }
 
     if (engines == QStringList{"<all>"})
-        engines = items(ui->ListBox1);
-    QCOMPARE(items(ui->ListBox2), engines);
+        engines = listItems(ui->ListBox1);
+    QCOMPARE(listItems(ui->ListBox2), engines);
     QCOMPARE(ui->Label3->text(), label3);
     QCOMPARE(ui->label1->text(), label1);
     QCOMPARE(ui->Label2->text(), label2);
@@ -418,12 +266,12 @@ void TestEngines::majorEnginesNotOffered()
 {
     // None of the nine is offered: they are taken all the same.
     Base base({"Alpha Search", "beta find"});
-    Window w(base);
+    MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
     ui->PageControl1->setCurrentWidget(ui->TabSheet5);
     ui->BitBtn5->click();
-    QCOMPARE(items(ui->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(ui->ListBox2), kMajorSorted);
     checkCopy(w);
     QCOMPARE(ui->PageControl1->currentWidget(), ui->TabSheet5);
     QCOMPARE(ui->ledn1->value(), 9);
@@ -433,7 +281,7 @@ void TestEngines::majorEnginesNotOffered()
 void TestEngines::focusEntryCountsOnce()
 {
     Base base;
-    Window w(base);
+    MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
     QCOMPARE(ui->label1->text(), QStringLiteral("30 Search Engines Available"));
@@ -459,7 +307,7 @@ void TestEngines::focusEntryCountsOnce()
     QCOMPARE(ui->label1->text(), QStringLiteral("2 of 30 items are selected"));
 
     // A control of the window outside the tabs, then back inside.
-    auto *outside = new QLineEdit(w.form->centralWidget());
+    auto *outside = new QLineEdit(w->centralWidget());
     outside->show();
     outside->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QApplication::focusWidget(), outside);
@@ -474,7 +322,7 @@ void TestEngines::focusEntryCountsOnce()
 void TestEngines::saveEmptyChoice()
 {
     Base base;
-    Window w(base);
+    MainWindow w(base);
     DialogDriver driver([](NamedListDialog *d) { d->reject(); });
     w.ui()->TransparentButton4->click();
     QCOMPARE(Messages::shownTexts(), QStringList{kSaveEmpty});
@@ -485,19 +333,19 @@ void TestEngines::saveEmptyChoice()
 void TestEngines::loadBeforeAnySave()
 {
     Base base;
-    Window w(base);
+    MainWindow w(base);
     w.ui()->BitBtn5->click();
     DialogDriver driver([](NamedListDialog *d) { d->reject(); });
     w.ui()->TransparentButton3->click();
     QCOMPARE(Messages::shownTexts(), QStringList{kLoadNone});
     QVERIFY(!driver.seen());
-    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
 }
 
 void TestEngines::saveOverwriteLoadDelete()
 {
     Base base;
-    Window w(base);
+    MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
 
@@ -539,7 +387,7 @@ void TestEngines::saveOverwriteLoadDelete()
         QVERIFY(!driver.leftOpen());
         QCOMPARE(driver.title(), QStringLiteral("Load Engine List"));
     }
-    QCOMPARE(items(ui->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(ui->ListBox2), kMajorSorted);
     checkCopy(w);
     QCOMPARE(ui->Label3->text(), QStringLiteral("9 Engines to be submitted"));
 
@@ -560,7 +408,7 @@ void TestEngines::saveOverwriteLoadDelete()
     }
     QVERIFY(!QFile::exists(base.path("sites/Mine.lmx")));
     QCOMPARE(readBytes(base.path("sites/englist.lmx")), QByteArray("Second\r\n"));
-    QCOMPARE(items(ui->ListBox2), kMajorSorted);   // a delete loads nothing
+    QCOMPARE(listItems(ui->ListBox2), kMajorSorted);   // a delete loads nothing
     checkCopy(w);
     QVERIFY(Messages::shown().isEmpty());
 }
@@ -570,12 +418,12 @@ void TestEngines::loadNameOutsideNameList()
     Base base;
     writeBytes(base.path("sites/englist.lmx"), "Listed\r\n");
     writeBytes(base.path("sites/Unlisted.lmx"), "Yahoo\r\nalpha\r\nLycos\r\nAlta Vista\r\n");
-    Window w(base);
+    MainWindow w(base);
     DialogDriver driver(pressOkWith(QStringLiteral("Unlisted")));
     w.ui()->TransparentButton3->click();
     QVERIFY(driver.seen());
     // Taken as they stand, in the list's sorted order.
-    QCOMPARE(items(w.ui()->ListBox2), (QStringList{"alpha", "Alta Vista", "Lycos", "Yahoo"}));
+    QCOMPARE(listItems(w.ui()->ListBox2), (QStringList{"alpha", "Alta Vista", "Lycos", "Yahoo"}));
     checkCopy(w);
     QCOMPARE(w.ui()->Label3->text(), QStringLiteral("4 Engines to be submitted"));
 }
@@ -601,7 +449,7 @@ void TestEngines::loadFailureKeepsChoice()
     writeBytes(base.path("sites/englist.lmx"), crlf({"Gone", "Folder"}));
     if (asFolder)
         QDir().mkpath(base.path("sites/" + name + ".lmx"));
-    Window w(base);
+    MainWindow w(base);
     w.ui()->BitBtn5->click();
     w.ui()->Label3->setText(QStringLiteral("marker"));
     const auto before = snapshot(base.sites());
@@ -611,7 +459,7 @@ void TestEngines::loadFailureKeepsChoice()
     QVERIFY(driver.seen());
     QVERIFY(!driver.leftOpen());
     QCOMPARE(Messages::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
     checkCopy(w);
     QCOMPARE(w.ui()->Label3->text(), QStringLiteral("marker"));   // no refresh either
     QCOMPARE(snapshot(base.sites()), before);
@@ -622,7 +470,7 @@ void TestEngines::cancelChangesNothing()
     Base base;
     writeBytes(base.path("sites/englist.lmx"), "Mine\r\n");
     writeBytes(base.path("sites/Mine.lmx"), "Excite\r\n");
-    Window w(base);
+    MainWindow w(base);
     w.ui()->BitBtn5->click();
     const auto before = snapshot(base.sites());
     for (QToolButton *button : {w.ui()->TransparentButton4, w.ui()->TransparentButton3}) {
@@ -635,27 +483,15 @@ void TestEngines::cancelChangesNothing()
         QVERIFY(!driver.leftOpen());
     }
     QCOMPARE(snapshot(base.sites()), before);
-    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
     QVERIFY(Messages::shown().isEmpty());
 }
 
 void TestEngines::refusedNames_data()
 {
-    QTest::addColumn<QString>("action");   // save, load, delete
-    QTest::addColumn<QString>("name");
-
-    const QStringList names = {".", "..", "../escape", "sub/list", "sub\\list", "englist", "ENGLIST",
-                               "last", "custmsg", "lmxbatch", "lmxplist", "LmxUrls", "lmxprofiles",
-                               "lmxurlsrev", QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)};
-    for (const char *action : {"save", "load", "delete"}) {
-        for (const QString &name : names) {
-            QString tag = name;
-            tag.replace(QChar(0), QStringLiteral("<NUL>")).replace(QLatin1Char('\t'), QStringLiteral("<TAB>"));
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(action), tag)))
-                << QString::fromLatin1(action) << name;
-        }
-    }
-    QTest::newRow("save <empty>") << "save" << "";
+    refusedNameRows({".", "..", "../escape", "sub/list", "sub\\list", "englist", "ENGLIST", "last", "custmsg",
+                     "lmxbatch", "lmxplist", "LmxUrls", "lmxprofiles", "lmxurlsrev", QStringLiteral("tab\there"),
+                     QStringLiteral("nul") + QChar(0)});
 }
 
 void TestEngines::refusedNames()
@@ -674,7 +510,7 @@ void TestEngines::refusedNames()
     writeBytes(base.path("escape.lmx"), "Lycos\r\n");
     const auto before = snapshot(base.root());
 
-    Window w(base);
+    MainWindow w(base);
     w.ui()->BitBtn5->click();
     Messages::clear();
 
@@ -685,24 +521,12 @@ void TestEngines::refusedNames()
     QVERIFY(driver.leftOpen());
     QCOMPARE(Messages::shownTexts(), QStringList{NamedListStore::engineLists(base.sites()).refusedMessage(name)});
 
-    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
     checkCopy(w);
-    auto after = snapshot(base.root());
     // The window reads its settings and data; only the sites folder and the
     // base folder's own files matter here.
-    for (auto it = after.begin(); it != after.end();) {
-        if (it.key().startsWith(QLatin1String("settings")) || it.key().startsWith(QLatin1String("data")))
-            it = after.erase(it);
-        else
-            ++it;
-    }
-    auto expected = before;
-    for (auto it = expected.begin(); it != expected.end();) {
-        if (it.key().startsWith(QLatin1String("settings")) || it.key().startsWith(QLatin1String("data")))
-            it = expected.erase(it);
-        else
-            ++it;
-    }
+    const auto after = outsideSettingsAndData(snapshot(base.root()));
+    const auto expected = outsideSettingsAndData(before);
     QCOMPARE(after, expected);
 }
 
@@ -710,16 +534,16 @@ void TestEngines::saveWithoutSitesFolder()
 {
     Base base;
     QDir(base.sites()).removeRecursively();
-    Window w(base);
+    MainWindow w(base);
     w.ui()->BitBtn5->click();
     DialogDriver driver(pressOkWith(QStringLiteral("Mine")));
     w.ui()->TransparentButton4->click();
     QVERIFY(driver.seen());
     QVERIFY(!driver.leftOpen());
     QCOMPARE(Messages::shownTexts(),
-             QStringList{QStringLiteral("Cannot create file ") + w.form->sitesDir() + QStringLiteral("/Mine.lmx")});
+             QStringList{QStringLiteral("Cannot create file ") + w->sitesDir() + QStringLiteral("/Mine.lmx")});
     QVERIFY(!QFileInfo::exists(base.sites()));
-    QCOMPARE(items(w.ui()->ListBox2), kMajorSorted);
+    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
 }
 
 // ---------------------------------------------------------------- during a run
@@ -728,36 +552,26 @@ void TestEngines::choiceLockedDuringRun()
 {
     // One engine whose server takes the request and never answers: the run
     // waits, and meanwhile every handler that could change the choice is tried.
-    HttpServerFixture server;
-    server.enqueue(ScriptedReply::hang());
     Base base;
-    writeBytes(base.path("data/Alpha.lmx"), "[SITE]\r\nSITENAME=Alpha\r\nURL=http://add.example/\r\nMETHOD=GET\r\n"
-                                            "ACTION=" + server.url("/add").toUtf8() + "\r\n[FIELDS]\r\nURL=u\r\n");
+    HangingEngine engine(base);
     writeBytes(base.path("sites/englist.lmx"), "Saved\r\n");
     writeBytes(base.path("sites/Saved.lmx"), "Lycos\r\n");
-    Window w(base);
+    MainWindow w(base);
     Ui::Form1 *ui = w.ui();
-    ui->ListBox2->addItem(QStringLiteral("Alpha"));
-    w.form->refreshEngineCopy();
+    engine.choose(w);
     ui->ListBox4->addItem(QStringLiteral("http://site.example/"));
     SiteRecord site;   // the run submits the site controls
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("site.example/");
-    w.form->setSiteRecord(site);
+    w->setSiteRecord(site);
     ui->ListBox1->item(3)->setSelected(true);
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
 
-    bool reached = false;
-    bool running = false;
     QStringList changedBy;
     std::unique_ptr<DialogDriver> driver;
-    QObject::connect(&server, &HttpServerFixture::requestReceived, w.form.get(), [&] {
-        if (reached)
-            return;
-        reached = true;
-        running = w.form->isRunning();
-        const QStringList choice = items(ui->ListBox2);
-        const QStringList copy = items(ui->ListBox3);
+    engine.submit(w, [&] {
+        const QStringList choice = listItems(ui->ListBox2);
+        const QStringList copy = listItems(ui->ListBox3);
         const QString label3 = ui->Label3->text();
         ui->ListBox2->setCurrentRow(0);
         driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
@@ -768,26 +582,21 @@ void TestEngines::choiceLockedDuringRun()
             {"TransparentButton3Click", &TForm1::TransparentButton3Click},
         };
         for (const auto &h : handlers) {
-            (w.form.get()->*h.second)();
-            if (items(ui->ListBox2) != choice || items(ui->ListBox3) != copy || ui->Label3->text() != label3
+            (w.get()->*h.second)();
+            if (listItems(ui->ListBox2) != choice || listItems(ui->ListBox3) != copy || ui->Label3->text() != label3
                 || ui->PageControl1->currentWidget() != ui->TabSheet2)
                 changedBy << QString::fromLatin1(h.first);
         }
-        w.form->BitBtn2Click();   // Cancel
     });
-    // Should the run not notice the cancel, end the wait all the same.
-    QTimer::singleShot(20000, w.form.get(), [&] { w.form->BitBtn2Click(); });
-
-    ui->BitBtn1->click();   // "Submit!": returns when the run has ended
-    QVERIFY(reached);
-    QVERIFY(running);
+    QVERIFY(engine.reached);
+    QVERIFY(engine.running);
     QCOMPARE(changedBy, QStringList());
     QVERIFY(!driver->seen());
-    QVERIFY(!w.form->isRunning());
+    QVERIFY(!w->isRunning());
 
     // Idle again: the same handlers act.
-    w.form->BitBtn5Click();
-    QCOMPARE(items(ui->ListBox2), kMajorSorted);
+    w->BitBtn5Click();
+    QCOMPARE(listItems(ui->ListBox2), kMajorSorted);
     checkCopy(w);
 }
 

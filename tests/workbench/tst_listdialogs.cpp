@@ -11,9 +11,9 @@
 #include "savebatchlist.h"
 #include "simplecombo.h"
 #include "sprofile.h"
+#include "testfiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,34 +28,6 @@
 namespace {
 
 enum Kind { SaveEng, LoadEng, SaveBatch, LoadBatch, SaveSite, LoadSite };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
-    }
-    return files;
-}
 
 SiteRecord sampleSite(const QString &page)
 {
@@ -345,8 +317,8 @@ void TestListDialogs::saveList()
     QVERIFY(!first->isVisible());
     QCOMPARE(first->result(), int(QDialog::Accepted));
     QVERIFY(saved(*first));
-    QCOMPARE(readAll(s.dir + "/" + listFile), QByteArray("Yahoo\r\nExcite\r\n"));
-    QCOMPARE(readAll(s.dir + "/" + namesFile), QByteArray("Weekly\r\n"));
+    QCOMPARE(readBytes(s.dir + "/" + listFile), QByteArray("Yahoo\r\nExcite\r\n"));
+    QCOMPARE(readBytes(s.dir + "/" + namesFile), QByteArray("Weekly\r\n"));
 
     // Saved again under the name picked from the list: one names line, new content.
     auto second = s.make(Kind(kind), {"Lycos"});
@@ -355,8 +327,8 @@ void TestListDialogs::saveList()
     clickItem(second->nameBox(), "Weekly", false);
     pressOk(*second);
     QVERIFY(saved(*second));
-    QCOMPARE(readAll(s.dir + "/" + listFile), QByteArray("Lycos\r\n"));
-    QCOMPARE(readAll(s.dir + "/" + namesFile), QByteArray("Weekly\r\n"));
+    QCOMPARE(readBytes(s.dir + "/" + listFile), QByteArray("Lycos\r\n"));
+    QCOMPARE(readBytes(s.dir + "/" + namesFile), QByteArray("Weekly\r\n"));
     QCOMPARE(Messages::shownTexts(), QStringList());
 }
 

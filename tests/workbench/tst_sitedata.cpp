@@ -1,81 +1,48 @@
 // The Site Data tab: the full URL, Save Current Site, Load Saved Site, Clear
 // All Fields, the URL combo boxes and the description's length, driven through
 // the main window on a temporary base folder.
+#include "workbenchfixture.h"
+
 #include "lprofile.h"
-#include "messages.h"
 #include "profilestore.h"
-#include "settingsstore.h"
-#include "simplecombo.h"
 #include "sprofile.h"
-#include "submitUnit.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
-
 namespace {
-
-template <typename T>
-T *control(const QObject *window, const QString &name)
-{
-    T *w = window->findChild<T *>(name);
-    if (!w)
-        qFatal("control %s not found", qPrintable(name));
-    return w;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
 
 // The names of the plain edits of the record, in the tab's order after `title`.
 const QStringList kContactEdits = {"name", "email", "company", "address", "city",
                                    "state", "zip", "country", "phone", "fax"};
 
+// A base folder with the installation's lists and data version.
+class SiteDataBase : public BaseFolder
+{
+public:
+    SiteDataBase()
+    {
+        copyData({QStringLiteral("categories.lmx"), QStringLiteral("sites.lmx"), QStringLiteral("lmversion.lmx")});
+    }
+};
+
 // A base folder with the installation's lists, and the main window on it.
 struct Window
 {
-    QTemporaryDir tmp;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<TForm1> w;
+    SiteDataBase base;
+    MainWindow w{base};
 
-    Window()
-    {
-        QDir().mkpath(tmp.path() + "/data");
-        for (const char *f : {"categories.lmx", "sites.lmx", "lmversion.lmx"})
-            QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + f, tmp.path() + "/data/" + f);
-        settings = std::make_unique<SettingsStore>(tmp.path() + "/settings.ini");
-        w = std::make_unique<TForm1>(tmp.path(), settings.get());
-        Messages::clear();
-    }
+    Window() { Messages::clear(); }
 
-    QString sites() const { return tmp.path() + "/sites"; }
+    QString sites() const { return base.sites(); }
     ProfileStore store() const { return ProfileStore(sites()); }
 
     QComboBox *url1() const { return control<QComboBox>(w.get(), "url1"); }
@@ -92,28 +59,6 @@ struct Window
         edit("url2")->setText(page);
     }
 };
-
-// Runs `act` on the dialog of type T once the window has opened it (modal,
-// inside the handler). `ran` tells whether it ever opened.
-template <typename T>
-void onDialog(QObject *owner, std::function<void(T *)> act, std::shared_ptr<bool> ran, int tries = 500)
-{
-    QTimer::singleShot(5, owner, [=] {
-        T *d = owner->findChild<T *>();
-        if (d && d->isVisible()) {
-            *ran = true;
-            act(d);
-        } else if (tries > 0) {
-            onDialog<T>(owner, act, ran, tries - 1);
-        }
-    });
-}
-
-void typeAndOk(NamedListDialog *d, const QString &name)
-{
-    d->nameBox()->setText(name);
-    QTest::mouseClick(d->okButton(), Qt::LeftButton);
-}
 
 SiteRecord fullSite()
 {
@@ -226,7 +171,6 @@ void TestSiteData::urlRecompute()
     QCOMPARE(win.url(), QString("http://a.test/"));
     win.url1()->setEditText("x://");
 
-    auto ran = std::make_shared<bool>(false);
     if (action == "leave") {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(win.edit("url2"), &out);
@@ -234,17 +178,17 @@ void TestSiteData::urlRecompute()
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(win.edit("url2"), &out);
     } else if (action == "save-cancel") {
-        onDialog<Tsitesave>(win.w.get(), [](Tsitesave *d) { d->reject(); }, ran);
+        ModalDriver<Tsitesave> driver([](Tsitesave *d) { d->reject(); });
         win.click("savedbb");
-        QVERIFY(*ran);
+        QVERIFY(driver.seen());
     } else if (action == "load") {
-        onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) { typeAndOk(d, "P"); }, ran);
+        ModalDriver<Tsiteload> driver(pressOkWith("P"));
         win.click("loaddbb");
-        QVERIFY(*ran);
+        QVERIFY(driver.seen());
     } else if (action == "load-cancel") {
-        onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) { d->reject(); }, ran);
+        ModalDriver<Tsiteload> driver([](Tsiteload *d) { d->reject(); });
         win.click("loaddbb");
-        QVERIFY(*ran);
+        QVERIFY(driver.seen());
     } else if (action == "clear") {
         win.click("cleardbb");
     }
@@ -255,9 +199,7 @@ void TestSiteData::urlRecompute()
 void TestSiteData::leavingUrl2WithTheKeyboard()
 {
     Window win;
-    win.w->show();
-    win.w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    QVERIFY(win.w.showActive());
     win.setPage("http://", "site.test/");
     win.edit("url2")->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(win.edit("url2")->hasFocus());
@@ -273,10 +215,11 @@ void TestSiteData::saveAndLoadFullSite()
     enterSite(win, site);
     win.desc()->setPlainText("Line one\nLine two");
 
-    auto ran = std::make_shared<bool>(false);
-    onDialog<Tsitesave>(win.w.get(), [](Tsitesave *d) { typeAndOk(d, "Full"); }, ran);
-    win.click("savedbb");
-    QVERIFY(*ran);
+    {
+        ModalDriver<Tsitesave> driver(pressOkWith("Full"));
+        win.click("savedbb");
+        QVERIFY(driver.seen());
+    }
     QCOMPARE(Messages::shownTexts(), QStringList());
     QCOMPARE(win.url(), QString("custom://www.example.test/shop/"));
 
@@ -284,20 +227,21 @@ void TestSiteData::saveAndLoadFullSite()
     QCOMPARE(store.names(), QStringList{"Full"});
     QCOMPARE(store.urls(), QStringList{"custom://www.example.test/shop/"});
     QCOMPARE(store.profileForUrl("custom://www.example.test/shop/"), QString("Full"));
-    const QByteArray profiles = readAll(store.profilesPath());
+    const QByteArray profiles = readBytes(store.profilesPath());
     QVERIFY2(profiles.contains("\r\ndesc=Line one Line two \r\n"), profiles.constData());
 
     store.stampLastRun("Full", "03/04/2025");
     win.click("cleardbb");
     QCOMPARE(win.lastruntext()->text(), QString("Last Submission: Unknown"));
 
-    *ran = false;
-    onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) {
-        QCOMPARE(d->nameBox()->items(), QStringList{"Full"});
-        typeAndOk(d, "Full");
-    }, ran);
-    win.click("loaddbb");
-    QVERIFY(*ran);
+    {
+        ModalDriver<Tsiteload> driver([](Tsiteload *d) {
+            QCOMPARE(d->nameBox()->items(), QStringList{"Full"});
+            typeAndPress(d, "Full", d->okButton());
+        });
+        win.click("loaddbb");
+        QVERIFY(driver.seen());
+    }
 
     SiteRecord expected = site;
     expected.desc = QStringList{"Line one Line two"};
@@ -306,11 +250,12 @@ void TestSiteData::saveAndLoadFullSite()
     QCOMPARE(win.lastruntext()->text(), QString("Last Submission: 03/04/2025"));
 
     // Saved again unchanged: the description and LASTRUN stay as they were.
-    *ran = false;
-    onDialog<Tsitesave>(win.w.get(), [](Tsitesave *d) { typeAndOk(d, "Full"); }, ran);
-    win.click("savedbb");
-    QVERIFY(*ran);
-    const QByteArray again = readAll(store.profilesPath());
+    {
+        ModalDriver<Tsitesave> driver(pressOkWith("Full"));
+        win.click("savedbb");
+        QVERIFY(driver.seen());
+    }
+    const QByteArray again = readBytes(store.profilesPath());
     QVERIFY(again.contains("\r\ndesc=Line one Line two \r\n"));
     QVERIFY(again.contains("LASTRUN=Last Submission: 03/04/2025\r\n"));
     QCOMPARE(store.names(), QStringList{"Full"});
@@ -324,10 +269,11 @@ void TestSiteData::loadMissingKeysGivesDefaults()
     enterSite(win, fullSite());
     win.lastruntext()->setText("Last Submission: earlier");
 
-    auto ran = std::make_shared<bool>(false);
-    onDialog<Tsiteload>(win.w.get(), [](Tsiteload *d) { typeAndOk(d, "Sparse"); }, ran);
-    win.click("loaddbb");
-    QVERIFY(*ran);
+    {
+        ModalDriver<Tsiteload> driver(pressOkWith("Sparse"));
+        win.click("loaddbb");
+        QVERIFY(driver.seen());
+    }
 
     SiteRecord expected;
     expected.page = "sparse.test/";
@@ -387,16 +333,15 @@ void TestSiteData::refusals()
         writeBytes(win.sites() + "/lmxplist.lmx", "listed but never stored\r\n");
     win.setPage("http://", "");
     win.edit("url")->setText("http://kept.test/");
-    const QByteArray profilesBefore = readAll(win.store().profilesPath());
+    const QByteArray profilesBefore = readBytes(win.store().profilesPath());
 
-    auto ran = std::make_shared<bool>(false);
-    onDialog<NamedListDialog>(win.w.get(), [](NamedListDialog *d) { d->reject(); }, ran, 20);
+    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
     win.click(button.toLatin1().constData());
     QCOMPARE(Messages::shownTexts(), QStringList{message});
     // A dialog opened by the handler would have been met while it was open.
-    QVERIFY(!*ran);
+    QVERIFY(!driver.seen());
     QCOMPARE(win.url(), QString("http://kept.test/"));
-    QCOMPARE(readAll(win.store().profilesPath()), profilesBefore);
+    QCOMPARE(readBytes(win.store().profilesPath()), profilesBefore);
 }
 
 void TestSiteData::urlCombosReload()
@@ -433,9 +378,7 @@ void TestSiteData::urlCombosReload()
 void TestSiteData::searchTabEnteredByFocus()
 {
     Window win;
-    win.w->show();
-    win.w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+    QVERIFY(win.w.showActive());
     auto *tabs = control<QTabWidget>(win.w.get(), "PageControl1");
     tabs->setCurrentWidget(control<QWidget>(win.w.get(), "TabSheet6"));
     tabs->tabBar()->setFocus(Qt::MouseFocusReason);

@@ -1,187 +1,36 @@
 // The Submit tab's Sites to Submit list: the current site added on entering
 // the tab, Add and Remove, what a change of tab refreshes, and the batch lists
 // saved, loaded and deleted through their dialogs the way a user does.
+#include "workbenchfixture.h"
+
 #include "httpserverfixture.h"
 #include "ledcounter.h"
 #include "loadbatchlist.h"
-#include "messages.h"
 #include "namedlists.h"
 #include "savebatchlist.h"
-#include "settingsstore.h"
-#include "simplecombo.h"
-#include "submitUnit.h"
 
 #include "ui_submitUnit.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMap>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
-
 namespace {
 
-QByteArray readBytes(const QString &path)
+// The main window on an installed base folder.
+struct Window : MainWindow
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray crlf(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += l.toUtf8() + "\r\n";
-    return out;
-}
-
-// Every file and folder under `dir` with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : readBytes(path));
-    }
-    return files;
-}
-
-QStringList items(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-// A base folder: the installation's categories, engines, endpoints and data
-// version, an empty sites folder, and settings that are past the first use.
-class Base
-{
-public:
-    Base()
-    {
-        QDir().mkpath(path("data"));
-        QDir().mkpath(path("sites"));
-        for (const char *name : {"categories.lmx", "sites.lmx", "endpoints.lmx", "lmversion.lmx"}) {
-            if (!QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + name, path(QStringLiteral("data/") + name)))
-                qFatal("cannot copy %s", name);
-        }
-        writeBytes(iniPath(), "[init]\r\nFirstTime=0\r\n");
-    }
-    QString root() const { return m_dir.path(); }
-    QString path(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
-    QString sites() const { return path("sites"); }
-    QString iniPath() const { return path("settings/lumaro.ini"); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// One main window on a base folder.
-struct Window
-{
-    explicit Window(const Base &base)
-        : settings(std::make_unique<SettingsStore>(base.iniPath())),
-          form(std::make_unique<TForm1>(base.root(), settings.get()))
-    {
-    }
-    bool showActive()
-    {
-        form->show();
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
-    }
-    Ui::Form1 *ui() const { return form->form(); }
+    using MainWindow::MainWindow;
     // Fills Sites to Submit directly (not through the handlers under test).
     void setSites(const QStringList &sites) const
     {
         ui()->ListBox4->clear();
         ui()->ListBox4->addItems(sites);
     }
-    ~Window()
-    {
-        form->hide();
-        form.reset();
-    }
-
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<TForm1> form;
 };
-
-// Acts on the next application-modal named-list dialog from inside its event
-// loop: runs the steps once, then closes it if the steps left it open.
-class DialogDriver
-{
-public:
-    using Steps = std::function<void(NamedListDialog *)>;
-    explicit DialogDriver(Steps steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *d = qobject_cast<NamedListDialog *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            m_timer.stop();
-            m_seen = true;
-            m_title = d->windowTitle();
-            m_steps(d);
-            if (d->isVisible()) {
-                m_leftOpen = true;
-                d->reject();
-            }
-        });
-        m_timer.start();
-    }
-    bool seen() const { return m_seen; }
-    bool leftOpen() const { return m_leftOpen; }   // the steps did not close it
-    QString title() const { return m_title; }
-
-private:
-    Steps m_steps;
-    QTimer m_timer;
-    bool m_seen = false;
-    bool m_leftOpen = false;
-    QString m_title;
-};
-
-void typeAndPress(NamedListDialog *d, const QString &name, QPushButton *button)
-{
-    d->nameBox()->setText(name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-DialogDriver::Steps pressOkWith(const QString &name)
-{
-    return [name](NamedListDialog *d) { typeAndPress(d, name, d->okButton()); };
-}
-
-DialogDriver::Steps pressDeleteWith(const QString &name)
-{
-    return [name](NamedListDialog *d) { typeAndPress(d, name, d->deleteButton()); };
-}
 
 const QString kSaveEmpty = QStringLiteral("Before saving a batch list, you must add items.");
 const QString kLoadNone = QStringLiteral("You cannot load a batch list until you save one.");
@@ -195,12 +44,7 @@ class TestSitesToSubmit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setApplicationName(QStringLiteral("Lumaro"));
-        Messages::setRecording(true);
-    }
+    void initTestCase() { prepareApplication(); }
     void init() { Messages::clear(); }
 
     void enterSubmitTab_data();
@@ -250,7 +94,7 @@ void TestSitesToSubmit::enterSubmitTab()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, sites);
 
-    Base base;
+    InstalledBase base;
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -267,7 +111,7 @@ void TestSitesToSubmit::enterSubmitTab()
         ui->ListBox4->setFocus(Qt::OtherFocusReason);
         ui->sitestosubmitcb->setFocus(Qt::OtherFocusReason);
     }
-    QCOMPARE(items(ui->ListBox4), sites);
+    QCOMPARE(listItems(ui->ListBox4), sites);
     QVERIFY(Messages::shown().isEmpty());
 }
 
@@ -293,19 +137,19 @@ void TestSitesToSubmit::add()
     QFETCH(QString, text);
     QFETCH(QStringList, sites);
 
-    Base base;
+    InstalledBase base;
     Window w(base);
     w.setSites(kThree);
     w.ui()->sitestosubmitcb->setEditText(text);
     w.ui()->siestosubmitaddb->click();
-    QCOMPARE(items(w.ui()->ListBox4), sites);
+    QCOMPARE(listItems(w.ui()->ListBox4), sites);
     QCOMPARE(w.ui()->sitestosubmitcb->currentText(), text);
     QVERIFY(Messages::shown().isEmpty());
 }
 
 void TestSitesToSubmit::remove()
 {
-    Base base;
+    InstalledBase base;
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -317,14 +161,14 @@ void TestSitesToSubmit::remove()
     QCOMPARE(Messages::shown().size(), 1);
     QCOMPARE(Messages::shown().first().text, QStringLiteral("You must first select an entry."));
     QCOMPARE(Messages::shown().first().caption, QStringLiteral("Attention!"));
-    QCOMPARE(items(ui->ListBox4), kThree);
+    QCOMPARE(listItems(ui->ListBox4), kThree);
 
     // The site the user clicked goes.
     Messages::clear();
     const QPoint at = ui->ListBox4->visualItemRect(ui->ListBox4->item(1)).center();
     QTest::mouseClick(ui->ListBox4->viewport(), Qt::LeftButton, {}, at);
     ui->TransparentButton1->click();
-    QCOMPARE(items(ui->ListBox4), (QStringList{"http://alpha.example/", "https://gamma.example/"}));
+    QCOMPARE(listItems(ui->ListBox4), (QStringList{"http://alpha.example/", "https://gamma.example/"}));
     QVERIFY(Messages::shown().isEmpty());
 }
 
@@ -346,7 +190,7 @@ void TestSitesToSubmit::tabChange()
     QFETCH(QString, comboText);
     QFETCH(bool, withUrlList);
 
-    Base base;
+    InstalledBase base;
     if (withUrlList)
         writeBytes(base.path("sites/lmxurls.lmx"), crlf({"http://zeta.example/", "http://Alpha.example/",
                                                          "http://beta.example/"}));
@@ -375,22 +219,22 @@ void TestSitesToSubmit::tabChange()
 
 void TestSitesToSubmit::tabChangeThenAdd()
 {
-    Base base;
+    InstalledBase base;
     Window w(base);
     Ui::Form1 *ui = w.ui();
     ui->url1->setEditText(QStringLiteral("http://"));
     ui->url2->setText(QStringLiteral("shop.example/"));
-    w.form->recomputeUrl();
+    w->recomputeUrl();
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
     ui->siestosubmitaddb->click();
-    QCOMPARE(items(ui->ListBox4), QStringList{"http://shop.example/"});
+    QCOMPARE(listItems(ui->ListBox4), QStringList{"http://shop.example/"});
 }
 
 // ---------------------------------------------------------------- batch lists
 
 void TestSitesToSubmit::saveEmptyList()
 {
-    Base base;
+    InstalledBase base;
     Window w(base);
     DialogDriver driver([](NamedListDialog *d) { d->reject(); });
     w.ui()->BitBtn10->click();
@@ -401,19 +245,19 @@ void TestSitesToSubmit::saveEmptyList()
 
 void TestSitesToSubmit::loadBeforeAnySave()
 {
-    Base base;
+    InstalledBase base;
     Window w(base);
     w.setSites(kThree);
     DialogDriver driver([](NamedListDialog *d) { d->reject(); });
     w.ui()->BitBtn9->click();
     QCOMPARE(Messages::shownTexts(), QStringList{kLoadNone});
     QVERIFY(!driver.seen());
-    QCOMPARE(items(w.ui()->ListBox4), kThree);
+    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
 }
 
 void TestSitesToSubmit::saveOverwriteLoadDelete()
 {
-    Base base;
+    InstalledBase base;
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -423,7 +267,7 @@ void TestSitesToSubmit::saveOverwriteLoadDelete()
         ui->sitestosubmitcb->setEditText(site);
         ui->siestosubmitaddb->click();
     }
-    QCOMPARE(items(ui->ListBox4), kThree);
+    QCOMPARE(listItems(ui->ListBox4), kThree);
     {
         DialogDriver driver(pressOkWith(QStringLiteral("Week")));
         ui->BitBtn10->click();
@@ -460,7 +304,7 @@ void TestSitesToSubmit::saveOverwriteLoadDelete()
         QVERIFY(!driver.leftOpen());
         QCOMPARE(driver.title(), QStringLiteral("Load Batch List"));
     }
-    QCOMPARE(items(ui->ListBox4), kThree);
+    QCOMPARE(listItems(ui->ListBox4), kThree);
 
     // A double click on a name loads it as OK does.
     {
@@ -475,7 +319,7 @@ void TestSitesToSubmit::saveOverwriteLoadDelete()
         QVERIFY(driver.seen());
         QVERIFY(!driver.leftOpen());
     }
-    QCOMPARE(items(ui->ListBox4), kThree.mid(1));
+    QCOMPARE(listItems(ui->ListBox4), kThree.mid(1));
 
     // Delete "Month" by its typed name; the dialog stays open, nothing loads.
     {
@@ -494,13 +338,13 @@ void TestSitesToSubmit::saveOverwriteLoadDelete()
     }
     QVERIFY(!QFile::exists(base.path("sites/Month.lmb")));
     QCOMPARE(readBytes(base.path("sites/lmxbatch.lmx")), QByteArray("Week\r\n"));
-    QCOMPARE(items(ui->ListBox4), kThree.mid(1));
+    QCOMPARE(listItems(ui->ListBox4), kThree.mid(1));
     QVERIFY(Messages::shown().isEmpty());
 }
 
 void TestSitesToSubmit::loadSortsWithoutRegardToCase()
 {
-    Base base;
+    InstalledBase base;
     writeBytes(base.path("sites/lmxbatch.lmx"), "Listed\r\n");
     writeBytes(base.path("sites/Hand.lmb"), crlf({"http://b.example/", "HTTP://C.example/", "http://A.example/"}));
     Window w(base);
@@ -508,7 +352,7 @@ void TestSitesToSubmit::loadSortsWithoutRegardToCase()
     DialogDriver driver(pressOkWith(QStringLiteral("Hand")));
     w.ui()->BitBtn9->click();
     QVERIFY(driver.seen());
-    QCOMPARE(items(w.ui()->ListBox4),
+    QCOMPARE(listItems(w.ui()->ListBox4),
              (QStringList{"http://A.example/", "http://b.example/", "HTTP://C.example/"}));
 }
 
@@ -529,7 +373,7 @@ void TestSitesToSubmit::loadFailureKeepsSites()
     QFETCH(bool, asFolder);
     QFETCH(QString, missingFile);
 
-    Base base;
+    InstalledBase base;
     writeBytes(base.path("sites/lmxbatch.lmx"), crlf({"Gone", "Folder"}));
     if (asFolder)
         QDir().mkpath(base.path("sites/" + name + ".lmb"));
@@ -542,28 +386,16 @@ void TestSitesToSubmit::loadFailureKeepsSites()
     QVERIFY(driver.seen());
     QVERIFY(!driver.leftOpen());
     QCOMPARE(Messages::shownTexts(),
-             QStringList{QStringLiteral("Cannot open file ") + w.form->sitesDir() + QLatin1Char('/') + missingFile});
+             QStringList{QStringLiteral("Cannot open file ") + w->sitesDir() + QLatin1Char('/') + missingFile});
     // The sites on screen stay.
-    QCOMPARE(items(w.ui()->ListBox4), kThree);
+    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
     QCOMPARE(snapshot(base.sites()), before);
 }
 
 void TestSitesToSubmit::refusedNames_data()
 {
-    QTest::addColumn<QString>("action");   // save, load, delete
-    QTest::addColumn<QString>("name");
-
-    const QStringList names = {".", "..", "../escape", "sub/list", "sub\\list", "lmxbatch.lmx", "ENGLIST.LMX",
-                               "lmxurls.lmx", QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)};
-    for (const char *action : {"save", "load", "delete"}) {
-        for (const QString &name : names) {
-            QString tag = name;
-            tag.replace(QChar(0), QStringLiteral("<NUL>")).replace(QLatin1Char('\t'), QStringLiteral("<TAB>"));
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(action), tag)))
-                << QString::fromLatin1(action) << name;
-        }
-    }
-    QTest::newRow("save <empty>") << "save" << "";
+    refusedNameRows({".", "..", "../escape", "sub/list", "sub\\list", "lmxbatch.lmx", "ENGLIST.LMX", "lmxurls.lmx",
+                     QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)});
 }
 
 void TestSitesToSubmit::refusedNames()
@@ -571,7 +403,7 @@ void TestSitesToSubmit::refusedNames()
     QFETCH(QString, action);
     QFETCH(QString, name);
 
-    Base base;
+    InstalledBase base;
     writeBytes(base.path("sites/lmxbatch.lmx"), crlf({"Week", name}));
     writeBytes(base.path("sites/Week.lmb"), "http://week.example/\r\n");
     for (const char *own : {"englist.lmx", "last.lmx", "custmsg.lmx", "lmxplist.lmx", "lmxurls.lmx",
@@ -591,23 +423,14 @@ void TestSitesToSubmit::refusedNames()
     // The name is explained and the dialog waits for another.
     QVERIFY(driver.leftOpen());
     QCOMPARE(Messages::shownTexts(), QStringList{NamedListStore::batchLists(base.sites()).refusedMessage(name)});
-    QCOMPARE(items(w.ui()->ListBox4), kThree);
+    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
 
-    auto outsideData = [](QMap<QString, QByteArray> files) {
-        for (auto it = files.begin(); it != files.end();) {
-            if (it.key().startsWith(QLatin1String("settings")) || it.key().startsWith(QLatin1String("data")))
-                it = files.erase(it);
-            else
-                ++it;
-        }
-        return files;
-    };
-    QCOMPARE(outsideData(snapshot(base.root())), outsideData(before));
+    QCOMPARE(outsideSettingsAndData(snapshot(base.root())), outsideSettingsAndData(before));
 }
 
 void TestSitesToSubmit::saveWithoutSitesFolder()
 {
-    Base base;
+    InstalledBase base;
     QDir(base.sites()).removeRecursively();
     Window w(base);
     w.setSites(kThree);
@@ -616,9 +439,9 @@ void TestSitesToSubmit::saveWithoutSitesFolder()
     QVERIFY(driver.seen());
     QVERIFY(!driver.leftOpen());
     QCOMPARE(Messages::shownTexts(),
-             QStringList{QStringLiteral("Cannot create file ") + w.form->sitesDir() + QStringLiteral("/lmxbatch.lmx")});
+             QStringList{QStringLiteral("Cannot create file ") + w->sitesDir() + QStringLiteral("/lmxbatch.lmx")});
     QVERIFY(!QFileInfo::exists(base.sites()));
-    QCOMPARE(items(w.ui()->ListBox4), kThree);
+    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
 }
 
 // ---------------------------------------------------------------- during a run
@@ -627,34 +450,24 @@ void TestSitesToSubmit::sitesLockedDuringRun()
 {
     // One engine whose server takes the request and never answers: the run
     // waits, and meanwhile every handler that could change the sites is tried.
-    HttpServerFixture server;
-    server.enqueue(ScriptedReply::hang());
-    Base base;
-    writeBytes(base.path("data/Alpha.lmx"), "[SITE]\r\nSITENAME=Alpha\r\nURL=http://add.example/\r\nMETHOD=GET\r\n"
-                                            "ACTION=" + server.url("/add").toUtf8() + "\r\n[FIELDS]\r\nURL=u\r\n");
+    InstalledBase base;
+    HangingEngine engine(base);
     writeBytes(base.path("sites/lmxbatch.lmx"), "Saved\r\n");
     writeBytes(base.path("sites/Saved.lmb"), "http://saved.example/\r\n");
     Window w(base);
     Ui::Form1 *ui = w.ui();
-    ui->ListBox2->addItem(QStringLiteral("Alpha"));
-    w.form->refreshEngineCopy();
+    engine.choose(w);
     w.setSites(kThree);
     SiteRecord site;   // the run submits the site controls; `url` is what entering the tab adds
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("new.example/");
-    w.form->setSiteRecord(site);
+    w->setSiteRecord(site);
     ui->sitestosubmitcb->setEditText(QStringLiteral("http://other.example/"));
 
-    bool reached = false;
-    bool running = false;
     QStringList changedBy;
     QStringList messages;
     std::unique_ptr<DialogDriver> driver;
-    QObject::connect(&server, &HttpServerFixture::requestReceived, w.form.get(), [&] {
-        if (reached)
-            return;
-        reached = true;
-        running = w.form->isRunning();
+    engine.submit(w, [&] {
         ui->ListBox4->setCurrentRow(1);   // something Remove would take
         Messages::clear();
         driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
@@ -665,27 +478,22 @@ void TestSitesToSubmit::sitesLockedDuringRun()
             {"BitBtn9Click", &TForm1::BitBtn9Click},
         };
         for (const auto &h : handlers) {
-            (w.form.get()->*h.second)();
-            if (items(ui->ListBox4) != kThree)
+            (w.get()->*h.second)();
+            if (listItems(ui->ListBox4) != kThree)
                 changedBy << QString::fromLatin1(h.first);
         }
         messages = Messages::shownTexts();
-        w.form->BitBtn2Click();   // Cancel
     });
-    // Should the run not notice the cancel, end the wait all the same.
-    QTimer::singleShot(20000, w.form.get(), [&] { w.form->BitBtn2Click(); });
-
-    ui->BitBtn1->click();   // "Submit!": returns when the run has ended
-    QVERIFY(reached);
-    QVERIFY(running);
+    QVERIFY(engine.reached);
+    QVERIFY(engine.running);
     QCOMPARE(changedBy, QStringList());
     QCOMPARE(messages, QStringList());
     QVERIFY(!driver->seen());
-    QVERIFY(!w.form->isRunning());
+    QVERIFY(!w->isRunning());
 
     // Idle again: the same handlers act.
-    w.form->siestosubmitaddbClick();
-    QVERIFY(items(ui->ListBox4).contains(QStringLiteral("http://other.example/")));
+    w->siestosubmitaddbClick();
+    QVERIFY(listItems(ui->ListBox4).contains(QStringLiteral("http://other.example/")));
 }
 
 QTEST_MAIN(TestSitesToSubmit)

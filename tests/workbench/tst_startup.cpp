@@ -1,6 +1,8 @@
 // The main window's start-up, settings, shutdown and proxy options, and the
 // splash window. Every case works on its own temporary base folder and an INI
 // file in place of the user's settings.
+#include "workbenchfixture.h"
+
 #include "help.h"
 #include "httpclient.h"
 #include "httpserverfixture.h"
@@ -12,46 +14,27 @@
 #include "urlopener.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
 const char *kMissingCategories = "Category Data Missing - Please Re-Install Lumaro";
 const char *kMissingEngines = "Search Engine Index Missing - Please Re-Install or update datafiles.";
-const char *kMaker = "maker.test.invalid";
 
 QString noticeFor(const QString &version)
 {
     return QStringLiteral("You are running an outdated version of Lumaro.  Please visit Quillmark HQ at http://")
            + QLatin1String(kMaker) + QStringLiteral(" to get version ") + version
            + QStringLiteral(".  This message will display only once.");
-}
-
-// A control of the window by its object name; a missing one ends the program
-// with its name, since nothing after it could be checked.
-template <typename T>
-T *control(const QObject *window, const char *name)
-{
-    T *w = window->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("control %s (%s) not found", name, T::staticMetaObject.className());
-    return w;
 }
 
 // The value a control shows, as text: check boxes "1" / "0".
@@ -85,91 +68,6 @@ void setValue(const QObject *window, const QString &name, const QString &value)
         qFatal("control %s not found or of an unexpected kind", qPrintable(name));
 }
 
-QStringList listItems(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
-
-// A base folder with the installation's category and engine lists and an
-// endpoints file naming a test maker host.
-class BaseFolder
-{
-public:
-    BaseFolder()
-    {
-        QDir().mkpath(path(QStringLiteral("data")));
-        copyData(QStringLiteral("categories.lmx"));
-        copyData(QStringLiteral("sites.lmx"));
-        write(QStringLiteral("data/endpoints.lmx"),
-              QByteArray("[Endpoints]\r\nMakerWeb=") + kMaker + "\r\n");
-    }
-
-    QString root() const { return m_dir.path(); }
-    QString path(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
-    QString iniPath() const { return m_dir.path() + QStringLiteral("/settings/lumaro.ini"); }
-
-    void copyData(const QString &name)
-    {
-        QFile::remove(path(QStringLiteral("data/") + name));
-        if (!QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + name, path(QStringLiteral("data/") + name)))
-            qFatal("cannot copy %s from the installation data", qPrintable(name));
-    }
-    void write(const QString &rel, const QByteArray &bytes) const
-    {
-        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
-        QFile f(path(rel));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(rel));
-    }
-    QByteArray read(const QString &rel) const
-    {
-        QFile f(path(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    bool exists(const QString &rel) const { return QFileInfo::exists(path(rel)); }
-    void remove(const QString &rel) const { QFile::remove(path(rel)); }
-
-    // The settings as written: group "init", name -> value.
-    QMap<QString, QString> storedSettings() const
-    {
-        QSettings ini(iniPath(), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("init"));
-        QMap<QString, QString> values;
-        const QStringList keys = ini.childKeys();
-        for (const QString &k : keys)
-            values.insert(k, ini.value(k).toString());
-        return values;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// One program start on a base folder: the settings store and the window.
-struct Start
-{
-    explicit Start(const BaseFolder &base)
-        : settings(std::make_unique<SettingsStore>(base.iniPath())),
-          window(std::make_unique<TForm1>(base.root(), settings.get()))
-    {
-    }
-    TForm1 *operator->() const { return window.get(); }
-    TForm1 *get() const { return window.get(); }
-    // Closes the window as the user does; the store is released afterwards.
-    void exit()
-    {
-        window->close();
-        window.reset();
-        settings.reset();
-    }
-
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<TForm1> window;
-};
-
 const QByteArray kKnownLastSite =
     "[LastSaved]\r\n"
     "FORWARD=https://\r\n"
@@ -193,25 +91,17 @@ const QByteArray kKnownLastSite =
 void fillKnownSite(const QObject *w)
 {
     control<QComboBox>(w, "url1")->setEditText(QStringLiteral("https://"));
-    setValue(w, QStringLiteral("url2"), QStringLiteral("example.org/shop"));
-    setValue(w, QStringLiteral("title"), QStringLiteral("Example Shop"));
-    setValue(w, QStringLiteral("desc"), QStringLiteral("Fine goods\nsince 1999"));
-    setValue(w, QStringLiteral("category"), QStringLiteral("Shopping"));
+    QList<QPair<QString, QString>> values = {
+        {"url2", "example.org/shop"}, {"title", "Example Shop"}, {"desc", "Fine goods\nsince 1999"},
+        {"category", "Shopping"}};
     for (int i = 1; i <= 18; ++i)
-        setValue(w, QStringLiteral("key%1").arg(i), QString());
-    setValue(w, QStringLiteral("key1"), QStringLiteral("shop"));
-    setValue(w, QStringLiteral("key2"), QStringLiteral("goods"));
-    setValue(w, QStringLiteral("key18"), QStringLiteral("last word"));
-    setValue(w, QStringLiteral("name"), QStringLiteral("Ann Smith"));
-    setValue(w, QStringLiteral("company"), QStringLiteral("Example Ltd"));
-    setValue(w, QStringLiteral("city"), QStringLiteral("Leeds"));
-    setValue(w, QStringLiteral("country"), QStringLiteral("UK"));
-    setValue(w, QStringLiteral("email"), QStringLiteral("ann@example.org"));
-    setValue(w, QStringLiteral("address"), QStringLiteral("1 High St"));
-    setValue(w, QStringLiteral("state"), QStringLiteral("WY"));
-    setValue(w, QStringLiteral("zip"), QStringLiteral("LS1 1AA"));
-    setValue(w, QStringLiteral("phone"), QStringLiteral("0113 000"));
-    setValue(w, QStringLiteral("fax"), QStringLiteral("0113 001"));
+        values.append({QStringLiteral("key%1").arg(i), QString()});
+    values += {{"key1", "shop"}, {"key2", "goods"}, {"key18", "last word"}, {"name", "Ann Smith"},
+               {"company", "Example Ltd"}, {"city", "Leeds"}, {"country", "UK"}, {"email", "ann@example.org"},
+               {"address", "1 High St"}, {"state", "WY"}, {"zip", "LS1 1AA"}, {"phone", "0113 000"},
+               {"fax", "0113 001"}};
+    for (const auto &v : values)
+        setValue(w, v.first, v.second);
 }
 
 const QStringList kWrittenSettings = {
@@ -229,9 +119,7 @@ class TestStartup : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setApplicationName(QStringLiteral("Lumaro"));
-        Messages::setRecording(true);
+        prepareApplication();
         UrlOpener::setRecording(true);
         Help::setRecording(true);
     }
@@ -282,8 +170,8 @@ private slots:
 
 void TestStartup::windowFrame()
 {
-    BaseFolder base;
-    Start s(base);
+    MakerBase base;
+    MainWindow s(base);
     TForm1 *w = s.get();
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -341,17 +229,17 @@ void TestStartup::freshStartDefaults()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    BaseFolder base;
-    Start s(base);
+    MakerBase base;
+    MainWindow s(base);
     QCOMPARE(valueOf(s.get(), name), expected);
 }
 
 void TestStartup::freshStartAndRestart()
 {
-    BaseFolder base;
+    MakerBase base;
     base.write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.40\r\n");
     {
-        Start s(base);
+        MainWindow s(base);
         QVERIFY(s->startupComplete());
         QCOMPARE(Messages::shownTexts(), QStringList{noticeFor(QStringLiteral("2.40"))});
         QVERIFY(s->firstTime());
@@ -373,7 +261,7 @@ void TestStartup::freshStartAndRestart()
     QCOMPARE(base.storedSettings().value(QStringLiteral("FirstTime")), QStringLiteral("0"));
 
     Messages::clear();
-    Start again(base);
+    MainWindow again(base);
     QVERIFY(again->startupComplete());
     QVERIFY(!again->firstTime());
     QCOMPARE(Messages::shownTexts(), QStringList());
@@ -421,14 +309,9 @@ void TestStartup::storedSettings()
     QFETCH(QString, storedValue);
     QFETCH(QString, controlName);
     QFETCH(QString, expected);
-    BaseFolder base;
-    {
-        SettingsStore store(base.iniPath());
-        store.writeString(storedName, storedValue);
-        store.writeString(QStringLiteral("FIRSTTIME"), QStringLiteral("0x0"));
-        store.sync();
-    }
-    Start s(base);
+    MakerBase base;
+    base.storeSettings({{storedName, storedValue}, {QStringLiteral("FIRSTTIME"), QStringLiteral("0x0")}});
+    MainWindow s(base);
     QVERIFY(s->startupComplete());
     QCOMPARE(valueOf(s.get(), controlName), expected);
     QVERIFY(!s->firstTime());
@@ -451,18 +334,15 @@ void TestStartup::badStoredProxyPort_data()
 void TestStartup::badStoredProxyPort()
 {
     QFETCH(QString, stored);
-    BaseFolder base;
-    base.write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.35\r\n");
+    MakerBase base;
+    base.writeCurrentVersion();
     base.write(QStringLiteral("sites/last.lmx"), "[LastSaved]\r\nTITLE=Kept\r\n");
-    {
-        SettingsStore store(base.iniPath());
-        store.writeString(QStringLiteral("Proxy"), QStringLiteral("1"));
-        store.writeString(QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
-        store.writeString(QStringLiteral("ProxyPort"), stored);
-        store.writeString(QStringLiteral("HTTPTimeOut"), QStringLiteral("90"));
-        store.writeString(QStringLiteral("FirstTime"), QStringLiteral("0"));
-    }
-    Start s(base);
+    base.storeSettings({{QStringLiteral("Proxy"), QStringLiteral("1")},
+                        {QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1")},
+                        {QStringLiteral("ProxyPort"), stored},
+                        {QStringLiteral("HTTPTimeOut"), QStringLiteral("90")},
+                        {QStringLiteral("FirstTime"), QStringLiteral("0")}});
+    MainWindow s(base);
     QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("'%1' is not a valid integer value").arg(stored)});
     QVERIFY(s->startupComplete());
     QCOMPARE(valueOf(s.get(), QStringLiteral("proxyport")), QStringLiteral("80"));
@@ -492,7 +372,7 @@ void TestStartup::missingDataList()
     QFETCH(QString, message);
     QFETCH(bool, categoriesLoaded);
 
-    BaseFolder base;
+    MakerBase base;
     base.remove(QStringLiteral("data/") + missing);
     const QByteArray version = "[VERSION]\r\nversion=2.40\r\n";
     const QByteArray last = "[LastSaved]\r\nFORWARD=http://\r\nURL=kept.example\r\nTITLE=Kept\r\n";
@@ -502,7 +382,7 @@ void TestStartup::missingDataList()
     base.write(QStringLiteral("sites/last.lmx"), last);
     base.write(QStringLiteral("sites/custmsg.lmx"), custmsg);
 
-    Start s(base);
+    MainWindow s(base);
     QCOMPARE(Messages::shownTexts(), QStringList{message});
     QVERIFY(!s->startupComplete());
     QCOMPARE(base.read(QStringLiteral("data/lmversion.lmx")), version);
@@ -521,7 +401,8 @@ void TestStartup::missingDataList()
     QCOMPARE(base.read(QStringLiteral("sites/last.lmx")), last);
     QCOMPARE(base.read(QStringLiteral("sites/custmsg.lmx")), custmsg);
     QCOMPARE(base.storedSettings().value(QStringLiteral("EmberName")), QStringLiteral("Acme"));
-    QCOMPARE(base.storedSettings().value(QStringLiteral("FirstTime")), QStringLiteral("0"));
+    // Start-up ended before the first-use step: it is still to come.
+    QCOMPARE(base.storedSettings().value(QStringLiteral("FirstTime")), QStringLiteral("1"));
     QCOMPARE(Messages::shownTexts(), QStringList{message});
 }
 
@@ -551,34 +432,28 @@ void TestStartup::versionNotice()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, after);
-    BaseFolder base;
+    MakerBase base;
     if (!file.isEmpty())
         base.write(QStringLiteral("data/lmversion.lmx"), file);
+    base.storeSettings({{QStringLiteral("FirstTime"), QStringLiteral("0")}});
     {
-        SettingsStore store(base.iniPath());
-        store.writeString(QStringLiteral("FirstTime"), QStringLiteral("0"));
-    }
-    {
-        Start s(base);
+        MainWindow s(base);
         QVERIFY(s->startupComplete());
         QCOMPARE(Messages::shownTexts(), messages);
         QCOMPARE(base.read(QStringLiteral("data/lmversion.lmx")), after);
     }
     // Shown only once.
     Messages::clear();
-    Start again(base);
+    MainWindow again(base);
     QCOMPARE(Messages::shownTexts(), QStringList());
 }
 
 void TestStartup::settingsWrittenAtExit()
 {
-    BaseFolder base;
-    {
-        SettingsStore store(base.iniPath());
-        store.writeString(QStringLiteral("EMBERNAME"), QStringLiteral("Old"));
-        store.writeString(QStringLiteral("automail"), QStringLiteral("0x1"));
-    }
-    Start s(base);
+    MakerBase base;
+    base.storeSettings({{QStringLiteral("EMBERNAME"), QStringLiteral("Old")},
+                        {QStringLiteral("automail"), QStringLiteral("0x1")}});
+    MainWindow s(base);
     const QList<QPair<QString, QString>> typed = {
         {"embername", "Acme Reports"}, {"emberurl", "http://acme.test/"}, {"proxycheck", "1"},
         {"proxyserver", "gate.test"}, {"timeoutcb", "45"}, {"emailcheck", "0"}, {"htmlcheck", "1"},
@@ -612,7 +487,7 @@ void TestStartup::settingsWrittenAtExit()
         QCOMPARE(stored.value(it.key()), it.value());
 
     // What was written is what the next start shows.
-    Start again(base);
+    MainWindow again(base);
     for (const auto &t : typed)
         QCOMPARE(valueOf(again.get(), t.first), t.second);
     QCOMPARE(valueOf(again.get(), QStringLiteral("proxyport")), QStringLiteral("3128"));
@@ -620,9 +495,9 @@ void TestStartup::settingsWrittenAtExit()
 
 void TestStartup::lastSiteAndMessageAtExit()
 {
-    BaseFolder base;
+    MakerBase base;
     {
-        Start s(base);
+        MainWindow s(base);
         fillKnownSite(s.get());
         setValue(s.get(), QStringLiteral("custmemo"), QStringLiteral("Dear editor,\nplease list us.\n\nThanks"));
         s.exit();
@@ -631,7 +506,7 @@ void TestStartup::lastSiteAndMessageAtExit()
     QCOMPARE(base.read(QStringLiteral("sites/custmsg.lmx")),
              QByteArray("Dear editor,\r\nplease list us.\r\n\r\nThanks\r\n"));
 
-    Start again(base);
+    MainWindow again(base);
     const QObject *w = again.get();
     QCOMPARE(valueOf(w, QStringLiteral("url1")), QStringLiteral("https://"));
     QCOMPARE(valueOf(w, QStringLiteral("url2")), QStringLiteral("example.org/shop"));
@@ -654,16 +529,16 @@ void TestStartup::lastSiteAndMessageAtExit()
 // through further restarts.
 void TestStartup::descriptionStableAcrossRestarts()
 {
-    BaseFolder base;
+    MakerBase base;
     {
-        Start s(base);
+        MainWindow s(base);
         setValue(s.get(), QStringLiteral("desc"), QStringLiteral("First line\nsecond line"));
         s.exit();
     }
     const QByteArray once = base.read(QStringLiteral("sites/last.lmx"));
     QVERIFY(once.contains("\r\ndesc=First line second line \r\n"));
     for (int restart = 0; restart < 2; ++restart) {
-        Start s(base);
+        MainWindow s(base);
         QCOMPARE(valueOf(s.get(), QStringLiteral("desc")), QStringLiteral("First line second line"));
         s.exit();
         QCOMPARE(base.read(QStringLiteral("sites/last.lmx")), once);
@@ -687,10 +562,10 @@ void TestStartup::schemeShownOnFirstShow()
     QFETCH(QByteArray, last);
     QFETCH(QString, scheme);
     QFETCH(QString, url);
-    BaseFolder base;
+    MakerBase base;
     if (!last.isEmpty())
         base.write(QStringLiteral("sites/last.lmx"), last);
-    Start s(base);
+    MainWindow s(base);
     s->show();
     QCOMPARE(valueOf(s.get(), QStringLiteral("url1")), scheme);
     // The full URL is not rebuilt by showing the window.
@@ -701,9 +576,9 @@ void TestStartup::schemeShownOnFirstShow()
 // the window closes.
 void TestStartup::failedWriteAtExit()
 {
-    BaseFolder base;
+    MakerBase base;
     base.write(QStringLiteral("sites"), "a file where the folder should be");
-    Start s(base);
+    MainWindow s(base);
     QVERIFY(s->startupComplete());
     setValue(s.get(), QStringLiteral("embername"), QStringLiteral("Still saved"));
     s->show();
@@ -724,10 +599,10 @@ void TestStartup::failedWriteAtExit()
 // both lists is listed twice.
 void TestStartup::engineListWithCustomEngines()
 {
-    BaseFolder base;
+    MakerBase base;
     base.write(QStringLiteral("data/sites.lmx"), "Gamma\r\nbeta\r\nAlpha\r\nDelta\r\n");
     base.write(QStringLiteral("data/custeng.lmx"), "delta\r\nAardvark\r\nGamma\r\nBeta2\r\n");
-    Start s(base);
+    MainWindow s(base);
     QVERIFY(s->startupComplete());
     QCOMPARE(listItems(control<QListWidget>(s.get(), "ListBox1")),
              (QStringList{"Aardvark", "Alpha", "beta", "Beta2", "Delta", "delta", "Gamma", "Gamma"}));
@@ -756,14 +631,11 @@ void TestStartup::storedProxy()
     QFETCH(QString, port);
     QFETCH(QString, host);
     QFETCH(int, usedPort);
-    BaseFolder base;
-    {
-        SettingsStore store(base.iniPath());
-        store.writeString(QStringLiteral("Proxy"), proxy);
-        store.writeString(QStringLiteral("ProxyServer"), server);
-        store.writeString(QStringLiteral("ProxyPort"), port);
-    }
-    Start s(base);
+    MakerBase base;
+    base.storeSettings({{QStringLiteral("Proxy"), proxy},
+                        {QStringLiteral("ProxyServer"), server},
+                        {QStringLiteral("ProxyPort"), port}});
+    MainWindow s(base);
     for (HttpClient *c : {s->HTTP1, s->HTTP2}) {
         QCOMPARE(c->proxyHost(), host);
         QCOMPARE(int(c->proxyPort()), usedPort);
@@ -775,8 +647,8 @@ void TestStartup::storedProxy()
 // Ticking the box and editing the server reach both clients at once.
 void TestStartup::proxyCheckAndServer()
 {
-    BaseFolder base;
-    Start s(base);
+    MakerBase base;
+    MainWindow s(base);
     Messages::clear();
     auto *box = control<QCheckBox>(s.get(), "proxycheck");
     auto *server = control<QLineEdit>(s.get(), "proxyserver");
@@ -822,16 +694,13 @@ void TestStartup::proxyPortEdit()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     QFETCH(int, usedPort);
-    BaseFolder base;
-    {
-        SettingsStore store(base.iniPath());
-        store.writeString(QStringLiteral("Proxy"), QStringLiteral("1"));
-        store.writeString(QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
-        store.writeString(QStringLiteral("ProxyPort"), QStringLiteral("3128"));
-        store.writeString(QStringLiteral("FirstTime"), QStringLiteral("0"));
-    }
-    base.write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.35\r\n");
-    Start s(base);
+    MakerBase base;
+    base.storeSettings({{QStringLiteral("Proxy"), QStringLiteral("1")},
+                        {QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1")},
+                        {QStringLiteral("ProxyPort"), QStringLiteral("3128")},
+                        {QStringLiteral("FirstTime"), QStringLiteral("0")}});
+    base.writeCurrentVersion();
+    MainWindow s(base);
     auto *port = control<QLineEdit>(s.get(), "proxyport");
     port->selectAll();
     QTest::keyClick(port, Qt::Key_Delete);
@@ -855,14 +724,11 @@ void TestStartup::proxyReachesTheWire()
 {
     HttpServerFixture server;
     QVERIFY(server.isListening());
-    BaseFolder base;
-    {
-        SettingsStore store(base.iniPath());
-        store.writeString(QStringLiteral("Proxy"), QStringLiteral("1"));
-        store.writeString(QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
-        store.writeString(QStringLiteral("ProxyPort"), QString::number(server.port()));
-    }
-    Start s(base);
+    MakerBase base;
+    base.storeSettings({{QStringLiteral("Proxy"), QStringLiteral("1")},
+                        {QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1")},
+                        {QStringLiteral("ProxyPort"), QString::number(server.port())}});
+    MainWindow s(base);
     s->HTTP1->get(QStringLiteral("http://engine.test.invalid/add?x=1"));
     s->HTTP2->get(QStringLiteral("http://rank.test.invalid/q"));
     control<QCheckBox>(s.get(), "proxycheck")->click();
@@ -877,9 +743,9 @@ void TestStartup::proxyReachesTheWire()
 
 void TestStartup::menuItems()
 {
-    BaseFolder base;
-    base.write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.35\r\n");
-    Start s(base);
+    MakerBase base;
+    base.writeCurrentVersion();
+    MainWindow s(base);
     control<QAction>(s.get(), "LumaroHomePage1")->trigger();
     control<QAction>(s.get(), "QuillmarkHQHomePage1")->trigger();
     QCOMPARE(UrlOpener::opened(), (QStringList{QStringLiteral("http://%1/lumaro/home.htm").arg(kMaker),

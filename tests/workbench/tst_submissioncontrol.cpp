@@ -53,19 +53,8 @@ class TestSubmissionControl : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setApplicationName(QStringLiteral("Lumaro"));
-        Messages::setRecording(true);
-        SoundPlayer::setRecording(true);
-        Clock::setFixed(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
-    }
-    void init()
-    {
-        Messages::clear();
-        SoundPlayer::clear();
-    }
+    void initTestCase() { prepareRunTests(); }
+    void init() { clearRunRecords(); }
 
     void skipDuringRequest();
     void skipAfterReplyBeforeOutcome();
@@ -204,10 +193,7 @@ void TestSubmissionControl::pauseAndResume()
         bool isDefault = false, stillOpenAfterEscape = false, heldAfterReply = false, blinkingAfter = false;
     } seen;
 
-    auto inPause = [&] {
-        auto *pause = qobject_cast<TPause *>(QApplication::activeModalWidget());
-        if (!pause)
-            return;
+    ModalDriver<TPause> driver([&](TPause *pause) {
         seen.found = true;
         seen.title = pause->windowTitle();
         if (auto *label = pause->findChild<QLabel *>())
@@ -228,11 +214,8 @@ void TestSubmissionControl::pauseAndResume()
         seen.statusAfter = b.ui()->statusl->text();
         seen.blinkingAfter = b.ui()->statusl->isBlinking();
         seen.lampAfter = b.ui()->Led->onColor();
-    };
-    onRequest(b, 0, [&] {
-        QTimer::singleShot(0, inPause);
-        b.ui()->pausebtn->click();
     });
+    onRequest(b, 0, [&] { b.ui()->pausebtn->click(); });
     b.submit();
 
     QVERIFY(seen.found);
@@ -286,18 +269,12 @@ void TestSubmissionControl::pauseLongerThanTimeOut()
     b.setTimeout(QStringLiteral("1"));
     b.server.enqueue(ScriptedReply::status(200, "OK").chunk("done", -1));
     bool paused = false;
-    auto inPause = [&] {
-        auto *pause = qobject_cast<TPause *>(QApplication::activeModalWidget());
-        if (!pause)
-            return;
+    ModalDriver<TPause> driver([&](TPause *pause) {
         paused = true;
         QTest::qWait(1500);   // the time-out runs on while paused
         QTest::mouseClick(pause->resumeButton(), Qt::LeftButton);
-    };
-    onRequest(b, 0, [&] {
-        QTimer::singleShot(0, inPause);
-        b.ui()->pausebtn->click();
     });
+    onRequest(b, 0, [&] { b.ui()->pausebtn->click(); });
     b.submit();
 
     QVERIFY(paused);

@@ -9,7 +9,6 @@
 #include "profilestore.h"
 #include "soundplayer.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 
 namespace {
@@ -80,13 +79,6 @@ QString failureOf(const QString &url)
     return QString();
 }
 
-void writeFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write("RIFF") != 4)
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 } // namespace
 
 class TestSubmissionRun : public QObject
@@ -94,19 +86,8 @@ class TestSubmissionRun : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setApplicationName(QStringLiteral("Lumaro"));
-        Messages::setRecording(true);
-        SoundPlayer::setRecording(true);
-        Clock::setFixed(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
-    }
-    void init()
-    {
-        Messages::clear();
-        SoundPlayer::clear();
-    }
+    void initTestCase() { prepareRunTests(); }
+    void init() { clearRunRecords(); }
 
     void requestBytes_data();
     void requestBytes();
@@ -482,7 +463,7 @@ void TestSubmissionRun::noEngines()
     store.save(QStringLiteral("One"), r);
     r.page = QStringLiteral("two.example/");
     store.save(QStringLiteral("Two"), r);
-    writeFile(b.path(QStringLiteral("site.wav")));
+    writeBytes(b.path(QStringLiteral("site.wav")), "RIFF");
     b.ui()->sitewav->setText(b.path(QStringLiteral("site.wav")));
     b.ui()->sitewavchk->setChecked(true);
     b.ui()->textcheck->setChecked(true);
@@ -613,7 +594,7 @@ void TestSubmissionRun::soundsInOrder()
     const QString site = b.path(QStringLiteral("site.wav"));
     const QString complete = b.path(QStringLiteral("complete.wav"));
     for (const QString &f : {sub, fail, site, complete})
-        writeFile(f);
+        writeBytes(f, "RIFF");
     const Controls *u = b.ui();
     u->subwav->setText(sub);
     u->failwav->setText(fail);
