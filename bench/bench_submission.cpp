@@ -12,9 +12,14 @@
 //
 // and prints the time per submission of both and their ratio (median of a few
 // rounds, after a warm-up). Then it starts itself once per engine count with
-// "--memory N" and prints the peak resident memory (getrusage ru_maxrss) of a
+// "--memory N" and prints the peak resident memory (VmHWM) of a
 // process that has created the window and run one site to N engines, for N = 0
 // (the window alone), 1,000 and 10,000.
+//
+// The run is started the way a user's click starts it: from a handler that the
+// application's event loop calls, so that everything the run leaves to that
+// loop (deferred deletes, posted events) waits until the run is over, as it
+// does in the program.
 #include "messages.h"
 #include "plainlist.h"
 #include "settingsstore.h"
@@ -24,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QListWidget>
@@ -36,6 +42,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -179,10 +186,16 @@ double runOnce(TForm1 &w, const Base &base)
     site.keys[1] = QStringLiteral("benchmark");
     w.setSiteRecord(site);
 
-    QElapsedTimer t;
-    t.start();
-    w.BitBtn1Click();
-    const double ms = t.nsecsElapsed() / 1e6;
+    double ms = 0;
+    // "Submit!" pressed while the application's event loop runs.
+    QTimer::singleShot(0, &w, [&] {
+        QElapsedTimer t;
+        t.start();
+        w.BitBtn1Click();
+        ms = t.nsecsElapsed() / 1e6;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
     return done->count() == base.names.size() ? ms : -1;
 }
 
@@ -212,8 +225,20 @@ double bareLoop(const QString &url, const QByteArray &body, int count)
     return ok == count ? ms : -1;
 }
 
+// The process's peak resident memory in KB: VmHWM, which starts afresh with
+// the program. (getrusage's ru_maxrss does not: it keeps the peak of the
+// process it was forked from, here the timing rounds.)
 long peakRssKb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        // Read whole: the file reports a size of 0.
+        const QList<QByteArray> lines = status.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;   // kilobytes on Linux
@@ -291,7 +316,7 @@ int main(int argc, char *argv[])
     server.wait();
 
     std::printf("\npeak resident memory of a process that ran one site to N engines\n");
-    std::printf("%10s %14s\n", "engines", "ru_maxrss KB");
+    std::printf("%10s %14s\n", "engines", "peak RSS KB");
     for (int n : {0, 1000, 10000}) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), QString::number(n)});

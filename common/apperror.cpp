@@ -19,17 +19,16 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Parses `text` by the class library's rules. Decimal values must lie in the
-// signed 32-bit range; hexadecimal ones may use all 32 bits and are taken as
-// the signed number of that bit pattern ("$FFFFFFFF" is -1).
+// Parses `text` by the class library's rules: blanks may lead, nothing may
+// follow the digits. Decimal values must lie in the signed 32-bit range;
+// hexadecimal ones may use all 32 bits and are taken as the signed number of
+// that bit pattern ("$FFFFFFFF" is -1).
 bool parseInteger(const QString &text, int &result)
 {
     int begin = 0;
-    int end = text.size();
+    const int end = int(text.size());
     while (begin < end && isBlank(text.at(begin)))
         ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
     if (begin == end)
         return false;
 

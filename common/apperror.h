@@ -20,10 +20,12 @@ private:
     QString m_message;
 };
 
-// Whole-number conversion as the class library does it: decimal with an optional
-// sign, or hexadecimal with a "0x", "0X" or "$" prefix, surrounding blanks
-// allowed; 32-bit (a hexadecimal value may use all 32 bits: "$FFFFFFFF" is -1).
-// Anything else throws notInteger.
+// Whole-number conversion as the class library does it: an optional sign ("+"
+// or "-"), then decimal digits, or hexadecimal ones after a "0x", "0X" or "$"
+// prefix. Blanks (space, tab) may come before the number but not after it or
+// inside it (" 15" is 15; "15 " and "- 1" are refused). 32-bit: a decimal
+// value lies in the signed range, a hexadecimal one may use all 32 bits
+// ("$FFFFFFFF" is -1). Anything else throws notInteger.
 int strToInt(const QString &text);
 // Same rules, but gives `fallback` instead of throwing.
 int strToIntDef(const QString &text, int fallback);

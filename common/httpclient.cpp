@@ -28,10 +28,38 @@ QByteArray headerValue(const QString &text)
     return bytes;
 }
 
-// Parses and checks a request URL; throws when it is not one we send.
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// A "%" that starts no escape (two hex digits) stands for itself and is
+// written "%25"; every valid escape stays as it is. Left to the parser, one
+// such "%" would make it re-encode every "%" of the URL, so that "%2F" went
+// out as "%252F".
+QString escapeLonePercents(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (text.at(i) == QLatin1Char('%')
+            && !(i + 2 < text.size() && isHexDigit(text.at(i + 1)) && isHexDigit(text.at(i + 2))))
+            out += QLatin1String("25");
+    }
+    return out;
+}
+
+// Parses and checks a request URL; throws when it is not one we send. The URL
+// goes out as written: escapes are kept (the network layer writes an escaped
+// letter, digit, "-", ".", "_" or "~" as the character and hex digits in
+// capitals, which is the same URL); a "%" that starts no escape, a blank, a
+// control or a non-ASCII character is escaped; a "#" starts the fragment,
+// which is not sent.
 QUrl checkedUrl(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::TolerantMode);
+    const QUrl url(escapeLonePercents(text.trimmed()), QUrl::TolerantMode);
     if (!url.isValid() || url.isRelative())
         throw HttpError(QStringLiteral("Invalid URL: ") + text);
     const QString scheme = url.scheme();
@@ -295,7 +323,13 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         failure = QString::fromLatin1(m_stop == Stop::TimedOut ? kTimedOutMessage : kAbortedMessage);
         reply->abort();
     }
-    reply->deleteLater();
+    // Deleted now, not with deleteLater(): a run makes its requests from one
+    // handler, each waiting in a loop of its own, and deferred deletes would
+    // only be carried out once that handler returns (thousands of replies and
+    // their buffers). The reply is no longer emitting (the waiting loop has
+    // returned) and is disconnected from us; an abort() still queued for it
+    // by stop() goes with it, after the direct abort() above.
+    delete reply;
     m_busy = false;
     m_finished = false;
     m_stop = Stop::None;

@@ -13,6 +13,10 @@
 // - Proxy: the one set with setProxy(), otherwise none; the environment's proxy
 //   variables are never used.
 // - Only http and https URLs are sent; TLS certificates are checked.
+// - A URL goes out as written: its %-escapes are kept ("%2F" stays "%2F"); only
+//   a "%" that starts no escape ("50%", "%zz") goes out as "%25", and blanks,
+//   controls and non-ASCII characters are escaped. A "#" starts the fragment,
+//   which is not sent.
 // - Every request carries the user agent and the content type (default
 //   "application/x-www-form-urlencoded"); a GET sends no body.
 // - Events: startTransfer() once the request is under way, header() for each

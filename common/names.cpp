@@ -27,6 +27,13 @@ const QStringList &dataOwnBaseNames()
     return names;
 }
 
+// Characters that have no place in a file name or a one-line message: the C0
+// and C1 controls (DEL included) and the line and paragraph separators.
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
+
 bool equalsAnyIgnoringCase(const QString &name, const QStringList &names, const QString &suffix)
 {
     for (const QString &own : names) {
@@ -49,8 +56,7 @@ bool isPlainFileName(const QString &name)
     if (name.toUtf8().size() > MaxNameBytes)
         return false;
     for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || u == 0x7F || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+        if (isControl(c) || c == QLatin1Char('/') || c == QLatin1Char('\\'))
             return false;
     }
     return true;
@@ -74,7 +80,9 @@ bool isValidBatchListName(const QString &name)
 
 bool isValidEngineName(const QString &name)
 {
-    return isPlainFileName(name);
+    // data/<name>.lmx: the data folder's own files are no engine definitions,
+    // so an engine of such a name has none.
+    return isPlainFileName(name) && !equalsAnyIgnoringCase(name, dataOwnBaseNames(), QString());
 }
 
 bool isValidDefinitionName(const QString &name)
@@ -86,7 +94,7 @@ QString refusedMessage(const QString &name)
 {
     QString shown = name;
     for (QChar &c : shown) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (isControl(c))
             c = QLatin1Char(' ');
     }
     return QStringLiteral("\"%1\" cannot be used as a name.  Names may not be empty, "

@@ -1,8 +1,9 @@
 #pragma once
 // Names that become file names: refused when empty, ".", "..", or holding "/",
-// "\", NUL or a control character. List names also refuse the program's own
-// files of the sites folder, definition names the files of the data folder,
-// letter case ignored.
+// "\", NUL or a control character (C0 and C1 controls, DEL, and the line and
+// paragraph separators U+2028 and U+2029). List names also refuse the
+// program's own files of the sites folder, engine and definition names the
+// files of the data folder, letter case ignored.
 #include <QString>
 
 namespace Names {
@@ -13,7 +14,8 @@ bool isPlainFileName(const QString &name);
 // Engine-list names (saved as sites/<name>.lmx) and batch-list names (sites/<name>.lmb).
 bool isValidEngineListName(const QString &name);
 bool isValidBatchListName(const QString &name);
-// Engine names as submitted (data/<name>.lmx): a plain file name.
+// Engine names as submitted (data/<name>.lmx): plain, and not one of data/'s
+// own files (an engine of such a name has no definition).
 bool isValidEngineName(const QString &name);
 // Custom definition names saved by the editor: plain, and not one of data/'s own files.
 bool isValidDefinitionName(const QString &name);

@@ -18,7 +18,16 @@ QStringList read(const QString &path)
 
 void write(const QString &path, const QStringList &entries)
 {
-    TextCodec::writeFileAtomic(path, TextCodec::joinLines(entries));
+    // One line per entry: a CR or LF inside an entry is written as a blank, so
+    // that the entry does not come back as several.
+    QStringList lines = entries;
+    for (QString &line : lines) {
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
+            line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+    }
+    TextCodec::writeFileAtomic(path, TextCodec::joinLines(lines));
 }
 
 } // namespace PlainList

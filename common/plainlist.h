@@ -1,5 +1,6 @@
 #pragma once
-// Plain list files: one entry per line, CR LF, no header.
+// Plain list files: one entry per line, CR LF, no header. A CR or LF inside
+// an entry is written as a blank.
 #include <QString>
 #include <QStringList>
 

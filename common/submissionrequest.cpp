@@ -28,34 +28,6 @@ bool memoIsEmpty(const QStringList &lines)
 
 QString enc(const QString &text) { return QString::fromLatin1(RequestBuilder::formEncode(text)); }
 
-// The highest n of the section's "ExtraN" keys, so that a large count does not
-// make the reader ask for entries that cannot be there.
-int highestExtraNumber(const IniFile &ini, int limit)
-{
-    int highest = 0;
-    const QStringList keys = ini.keys(QStringLiteral("ExtraFields"));
-    for (const QString &key : keys) {
-        if (key.size() <= 5 || key.left(5).compare(QLatin1String("extra"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString digits = key.mid(5);
-        bool allDigits = true;
-        for (const QChar c : digits) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                allDigits = false;
-                break;
-            }
-        }
-        if (!allDigits)
-            continue;
-        bool ok = false;
-        const int n = digits.toInt(&ok);
-        if (!ok || n >= limit)
-            return limit;
-        highest = qMax(highest, n);
-    }
-    return highest;
-}
-
 struct BuiltinValues
 {
     QString url, title, email, name, company, city, state, country, phone, fax, descline,
@@ -248,11 +220,12 @@ Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
         body += '&';
     }
 
-    const QString extrasSection = QStringLiteral("ExtraFields");
-    const int count = EngineFile::extraCount(ini.readString(extrasSection, QStringLiteral("extrafields")));
-    const int last = qMin(count, highestExtraNumber(ini, count));
-    for (int n = 1; n <= last; ++n) {
-        const QString entry = ini.readString(extrasSection, QStringLiteral("Extra") + QString::number(n));
+    // The entries "Extra1" up to the count that the file holds, in number
+    // order; only the keys present are visited, whatever the count says.
+    const int count =
+        EngineFile::extraCount(ini.readString(QStringLiteral("ExtraFields"), QStringLiteral("extrafields")));
+    const QStringList extras = EngineFile::extraEntries(ini, count);
+    for (const QString &entry : extras) {
         QString fieldName, value;
         if (!EngineFile::splitPair(entry, QStringLiteral(","), fieldName, value))
             continue;

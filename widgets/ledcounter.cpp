@@ -1,5 +1,9 @@
 #include "ledcounter.h"
 
+namespace {
+const int kLargest = 999;   // three digits
+}
+
 LedCounter::LedCounter(QWidget *parent)
     : QLCDNumber(3, parent)
 {
@@ -15,10 +19,10 @@ int LedCounter::value() const
 
 void LedCounter::setRange(int minimum, int maximum)
 {
-    if (maximum < minimum)
-        maximum = minimum;
-    m_min = minimum;
-    m_max = maximum;
+    // The display holds three digits and counts things: the range stays
+    // within 0..999, so that no value it keeps overflows the display.
+    m_min = qBound(0, minimum, kLargest);
+    m_max = qBound(m_min, maximum, kLargest);
     setValue(m_value);
 }
 

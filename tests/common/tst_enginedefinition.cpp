@@ -523,11 +523,11 @@ void TestEngineDefinition::names_data()
     QTest::newRow("own file with extension") << "lmxbatch.lmx" << true << true << false << true << true;
     QTest::newRow("own file with extension, case") << "Last.LMX" << true << true << false << true << true;
     QTest::newRow("near an own file") << "englist2" << true << true << true << true << true;
-    QTest::newRow("sites") << "sites" << true << true << true << true << false;
-    QTest::newRow("Categories") << "Categories" << true << true << true << true << false;
-    QTest::newRow("custeng") << "CUSTENG" << true << true << true << true << false;
-    QTest::newRow("lmversion") << "lmversion" << true << true << true << true << false;
-    QTest::newRow("endpoints") << "Endpoints" << true << true << true << true << false;
+    QTest::newRow("sites") << "sites" << true << true << true << false << false;
+    QTest::newRow("Categories") << "Categories" << true << true << true << false << false;
+    QTest::newRow("custeng") << "CUSTENG" << true << true << true << false << false;
+    QTest::newRow("lmversion") << "lmversion" << true << true << true << false << false;
+    QTest::newRow("endpoints") << "Endpoints" << true << true << true << false << false;
     QTest::newRow("data file with extension") << "sites.lmx" << true << true << true << true << true;
 }
 

@@ -4,8 +4,10 @@
 #include "httpserverfixture.h"
 #include "proxyfixture.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -49,6 +51,42 @@ QString loopbackAlias()
         }
     }
     return QString();
+}
+
+// A request target in the normal form of RFC 3986 (6.2.2.1, 6.2.2.2): an
+// escape of an unreserved character (letters, digits, "-", ".", "_", "~")
+// written as the character itself, the hex digits of every other escape in
+// capitals. Both forms name the same resource, and the network layer always
+// writes this one ("%41" as "A", "%2b" as "%2B"); every other byte, reserved
+// escapes ("%2F", "%3D", "%25") included, is compared as sent.
+QByteArray normalTarget(const QByteArray &target)
+{
+    auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    QByteArray out;
+    for (int i = 0; i < target.size(); ++i) {
+        const int high = target.at(i) == '%' && i + 2 < target.size() ? hexValue(target.at(i + 1)) : -1;
+        const int low = high >= 0 ? hexValue(target.at(i + 2)) : -1;
+        if (low < 0) {
+            out += target.at(i);
+            continue;
+        }
+        const char c = char(high * 16 + low);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~')
+            out += c;
+        else
+            out += '%' + target.mid(i + 1, 2).toUpper();
+        i += 2;
+    }
+    return out;
 }
 
 // Runs the call and gives the HttpError message, or a null string on success.
@@ -138,6 +176,8 @@ private slots:
     void networkFailure();
     void requestAsSent_data();
     void requestAsSent();
+    void urlEscapesKept_data();
+    void urlEscapesKept();
     void refusedUrl_data();
     void refusedUrl();
     void transferEvents_data();
@@ -150,6 +190,8 @@ private slots:
     void secondRequestWhileBusy();
     void deletedWhileWaiting();
     void keepAliveConnectionIsReused();
+    void finishedRepliesDoNotPileUp_data();
+    void finishedRepliesDoNotPileUp();
     void proxyThroughTinyproxy();
     void proxyIsUsedAndCleared();
     void outsideProxySettingsIgnored_data();
@@ -324,6 +366,46 @@ void TestHttpClient::requestAsSent()
         QVERIFY(!req.hasHeader("Transfer-Encoding"));
     }
     QVERIFY2(req.version == "HTTP/1.1", req.version.constData());
+}
+
+// A URL from a definition goes out as written: escapes stay escapes, and only
+// a "%" that starts no escape is sent as "%25".
+void TestHttpClient::urlEscapesKept_data()
+{
+    QTest::addColumn<QString>("target");     // path and query as written
+    QTest::addColumn<QByteArray>("sent");    // the request target on the wire
+
+    QTest::newRow("lone percent among escapes")
+        << "/cgi?f=%2F&g=%41&p=%2b%3D&c=%zz" << QByteArray("/cgi?f=%2F&g=%41&p=%2b%3D&c=%25zz");
+    QTest::newRow("escapes alone") << "/cgi?f=%2F&p=%2B%3D&a=%26&h=%23"
+                                   << QByteArray("/cgi?f=%2F&p=%2B%3D&a=%26&h=%23");
+    QTest::newRow("escaped percent") << "/cgi?a=%25&b=%2525" << QByteArray("/cgi?a=%25&b=%2525");
+    QTest::newRow("percent at the end") << "/cgi?rate=50%" << QByteArray("/cgi?rate=50%25");
+    QTest::newRow("percent and one hex digit") << "/cgi?a=%4&b=%41" << QByteArray("/cgi?a=%254&b=%41");
+    QTest::newRow("percent before an escape") << "/cgi?a=%%41" << QByteArray("/cgi?a=%25%41");
+    QTest::newRow("escaped slash in the path") << "/a%2Fb/c?x=%2F" << QByteArray("/a%2Fb/c?x=%2F");
+    QTest::newRow("lone percent in the path") << "/50%/x%2Fy?q=1" << QByteArray("/50%25/x%2Fy?q=1");
+    QTest::newRow("plus and escaped plus") << "/cgi?q=a+b%2Bc" << QByteArray("/cgi?q=a+b%2Bc");
+    QTest::newRow("blank and non-ASCII") << QString::fromUtf8("/cgi?q=a b&n=\xc3\xa9" "%zz")
+                                         << QByteArray("/cgi?q=a%20b&n=%C3%A9%25zz");
+}
+
+void TestHttpClient::urlEscapesKept()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, sent);
+
+    HttpServerFixture server;
+    HttpClient client;
+    QCOMPARE(client.get(QStringLiteral("http://%1").arg(server.hostPort()) + target), QByteArray("OK"));
+    QCOMPARE(client.post(QStringLiteral("http://%1").arg(server.hostPort()) + target, "a=1"), QByteArray("OK"));
+
+    QCOMPARE(server.requestCount(), 2);
+    for (const RecordedRequest &req : server.requests()) {
+        // The request line as recorded, compared in the normal form above.
+        QVERIFY2(req.raw.startsWith(req.method + ' ' + req.path + " HTTP/1.1\r\n"), req.raw.constData());
+        QCOMPARE(normalTarget(req.path), normalTarget(sent));
+    }
 }
 
 // ---- URLs that are never sent ------------------------------------------------
@@ -587,6 +669,64 @@ void TestHttpClient::keepAliveConnectionIsReused()
     QCOMPARE(server.connectionCount(), 1);
 }
 
+// Finished replies go at once, also when the requests are made from a handler
+// that runs inside the application's event loop (a button's click), where
+// deferred deletes would wait until that handler returns.
+void TestHttpClient::finishedRepliesDoNotPileUp_data()
+{
+    QTest::addColumn<QString>("outcome");
+    for (const char *o : {"answered", "status 500", "aborted", "timed out", "refused"})
+        QTest::newRow(o) << QString::fromLatin1(o);
+}
+
+void TestHttpClient::finishedRepliesDoNotPileUp()
+{
+    QFETCH(QString, outcome);
+    const int requests = 50;
+
+    HttpServerFixture server;
+    for (int i = 0; i < requests; ++i) {
+        if (outcome == "status 500")
+            server.enqueue(ScriptedReply::status(500, "Internal Server Error", "oops"));
+        else if (outcome == "aborted" || outcome == "timed out")
+            server.enqueue(ScriptedReply::hang());
+        else
+            server.enqueue(ScriptedReply::ok("body").withKeepAlive());
+    }
+    const QString url = outcome == "refused" ? QStringLiteral("http://127.0.0.1:%1/r").arg(deadPort())
+                                             : server.url("/r");
+    HttpClient client;
+    if (outcome == "aborted")
+        connect(&client, &HttpClient::startTransfer, &client, &HttpClient::abort);
+    client.setTimeout(outcome == "timed out" ? 5 : 60000);
+
+    QStringList failures;
+    QList<int> liveReplies;
+    QEventLoop mainLoop;   // stands in for the application's loop
+    QTimer::singleShot(0, &client, [&] {
+        for (int i = 0; i < requests; ++i) {
+            failures << failureOf([&] { client.get(url); });
+            liveReplies << int(client.findChildren<QNetworkReply *>().size());
+        }
+        mainLoop.quit();
+    });
+    mainLoop.exec();
+
+    QCOMPARE(liveReplies.size(), requests);
+    for (int i = 0; i < requests; ++i)
+        QVERIFY2(liveReplies.at(i) <= 1, qPrintable(QStringLiteral("after request %1: %2 replies alive")
+                                                     .arg(i + 1).arg(liveReplies.at(i))));
+    QVERIFY(client.findChildren<QNetworkReply *>().size() <= 1);
+    // Each request had its own outcome.
+    const QString expected = outcome == "answered"     ? QString()
+                           : outcome == "status 500"  ? QStringLiteral("151: 500 Internal Server Error")
+                           : outcome == "aborted"     ? QStringLiteral("Request aborted")
+                           : outcome == "timed out"   ? QStringLiteral("Request timed out")
+                                                      : QStringLiteral("Connection refused");
+    QCOMPARE(failures, QStringList(QList<QString>(requests, expected)));
+    QVERIFY(!client.isBusy());
+}
+
 // ---- proxy ------------------------------------------------------------------
 
 void TestHttpClient::proxyThroughTinyproxy()
@@ -663,21 +803,14 @@ void TestHttpClient::proxyIsUsedAndCleared()
 void TestHttpClient::outsideProxySettingsIgnored_data()
 {
     QTest::addColumn<QString>("source");
-    for (const char *s : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY",
-                          "system configuration", "application proxy", "proxy factory"})
+    for (const char *s : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "system configuration",
+                          "application proxy", "proxy factory", "all at once"})
         QTest::newRow(s) << QString::fromLatin1(s);
 }
 
 void TestHttpClient::outsideProxySettingsIgnored()
 {
     QFETCH(QString, source);
-
-    // Qt itself never proxies requests to "localhost" or a loopback address,
-    // so the target is named by another name for 127.0.0.1, taken from the
-    // hosts file (no name lookup leaves the machine).
-    const QString alias = loopbackAlias();
-    if (alias.isEmpty())
-        QSKIP("the hosts file names 127.0.0.1 only as localhost");
 
     HttpServerFixture server;
     HttpServerFixture trap;   // plays the outside proxy and records what reaches it
@@ -709,23 +842,43 @@ void TestHttpClient::outsideProxySettingsIgnored()
         quint16 m_port;
     };
 
-    if (source.endsWith("_proxy", Qt::CaseInsensitive))
+    const bool all = source == "all at once";
+    if (all) {
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            env.set(name, trapUrl);
+    } else if (source.endsWith("_proxy", Qt::CaseInsensitive)) {
         env.set(source.toLatin1().constData(), trapUrl);
+    }
 
     HttpClient client;
     // Settings made after the client exists must not reach it either.
-    if (source == "system configuration") {
+    if (source == "system configuration" || all) {
         env.set("http_proxy", trapUrl);
         QNetworkProxyFactory::setUseSystemConfiguration(true);
-    } else if (source == "application proxy") {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", trap.port()));
-    } else if (source == "proxy factory") {
-        QNetworkProxyFactory::setApplicationProxyFactory(new TrapFactory(trap.port()));
     }
+    if (source == "application proxy" || all)
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", trap.port()));
+    if (source == "proxy factory")
+        QNetworkProxyFactory::setApplicationProxyFactory(new TrapFactory(trap.port()));
 
-    const QString url = QStringLiteral("http://%1:%2/direct").arg(alias).arg(server.port());
+    // What the client's network manager goes by: an explicit "no proxy" and
+    // no factory of its own, so that neither the application's proxy nor the
+    // system's settings are ever asked.
+    const auto managers = client.findChildren<QNetworkAccessManager *>();
+    QCOMPARE(managers.size(), 1);
+    QCOMPARE(managers.at(0)->proxy().type(), QNetworkProxy::NoProxy);
+    QVERIFY(!managers.at(0)->proxyFactory());
+
+    // And on the wire. Qt never proxies requests to "localhost" or a loopback
+    // address, so where the hosts file gives 127.0.0.1 another name the target
+    // is named by it (no name lookup leaves the machine); otherwise the
+    // request goes to the address and checks that it still arrives directly.
+    const QString alias = loopbackAlias();
+    const QString host = alias.isEmpty() ? QStringLiteral("127.0.0.1") : alias;
+    const QString url = QStringLiteral("http://%1:%2/direct").arg(host).arg(server.port());
     const QString failure = failureOf([&] { client.get(url); });
     QCOMPARE(trap.requestCount(), 0);
+    QCOMPARE(trap.connectionCount(), 0);
     QVERIFY2(failure.isNull(), qPrintable(failure));
     QCOMPARE(server.requestCount(), 1);
     QCOMPARE(server.requests().at(0).path, QByteArray("/direct"));

@@ -25,7 +25,7 @@ void TestNumbers::accepted_data()
     QTest::newRow("leading zeros") << "007" << 7;
     QTest::newRow("plus sign") << "+15" << 15;
     QTest::newRow("minus sign") << "-1" << -1;
-    QTest::newRow("blanks around") << "  60 " << 60;
+    QTest::newRow("blanks before") << "  60" << 60;
     QTest::newRow("tab before") << "\t5" << 5;
     QTest::newRow("largest") << "2147483647" << 2147483647;
     QTest::newRow("smallest") << "-2147483648" << int(-2147483647 - 1);
@@ -33,7 +33,7 @@ void TestNumbers::accepted_data()
     QTest::newRow("hex upper prefix") << "0X1f" << 31;
     QTest::newRow("hex upper digits") << "0xFF" << 255;
     QTest::newRow("hex dollar") << "$10" << 16;
-    QTest::newRow("hex blanks") << " 0x50 " << 80;
+    QTest::newRow("hex blanks before") << " 0x50" << 80;
     QTest::newRow("hex negative") << "-0x10" << -16;
     QTest::newRow("hex all bits") << "$FFFFFFFF" << -1;
     QTest::newRow("hex sign bit") << "0x80000000" << int(-2147483647 - 1);
@@ -57,6 +57,8 @@ void TestNumbers::refused_data()
     QTest::newRow("letters") << "abc";
     QTest::newRow("number then letters") << "80a";
     QTest::newRow("inner blank") << "8 0";
+    QTest::newRow("blank after") << "60 ";
+    QTest::newRow("hex blank after") << "0x50 ";
     QTest::newRow("decimal point") << "1.0";
     QTest::newRow("sign only") << "-";
     QTest::newRow("two signs") << "--1";

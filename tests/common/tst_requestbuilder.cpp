@@ -256,6 +256,18 @@ void TestRequestBuilder::extras_data()
     QTest::newRow("299 stops before 300") << QByteArray("extrafields=299\r\nextra1=a,1\r\nextra300=z,300\r\n")
                                           << QByteArray("a=1&");
     QTest::newRow("huge count") << QByteArray("extrafields=2147483647\r\nextra2=b,2\r\n") << QByteArray("b=2&");
+    // Only the keys present are visited, however large the count or the key numbers.
+    QTest::newRow("largest count, key at the count")
+        << QByteArray("extrafields=2147483647\r\nExtra2147483647=z,last\r\nextra1=a,1\r\n")
+        << QByteArray("a=1&z=last&");
+    QTest::newRow("key number beyond any count")
+        << QByteArray("extrafields=2147483647\r\nExtra99999999999=x,big\r\nExtra2147483648=y,over\r\nextra3=c,3\r\n")
+        << QByteArray("c=3&");
+    QTest::newRow("key number beyond any count, small count")
+        << QByteArray("extrafields=5\r\nExtra99999999999=x,big\r\nextra3=c,3\r\n") << QByteArray("c=3&");
+    QTest::newRow("ten million, first and last, in number order")
+        << QByteArray("extrafields=10000000\r\nExtra10000000=z,last\r\nExtra1=a,first\r\n")
+        << QByteArray("a=first&z=last&");
 }
 
 void TestRequestBuilder::extras()

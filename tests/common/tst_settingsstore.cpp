@@ -87,7 +87,8 @@ void TestSettingsStore::readKinds_data()
     QTest::newRow("integer not a number") << "abc" << "integer" << "7" << "7";
     QTest::newRow("integer empty") << "" << "integer" << "7" << "7";
     QTest::newRow("integer missing") << "<missing>" << "integer" << "7" << "7";
-    QTest::newRow("integer blanks") << " 15 " << "integer" << "0" << "15";
+    QTest::newRow("integer blanks after") << " 15 " << "integer" << "0" << "0";
+    QTest::newRow("integer blanks before") << " 15" << "integer" << "0" << "15";
 
     QTest::newRow("yes/no 1") << "1" << "bool" << "0" << "1";
     QTest::newRow("yes/no 0") << "0" << "bool" << "1" << "0";

@@ -1,0 +1,283 @@
+// Edge cases of the shared helpers that outside input can reach: names that
+// become file names, whole numbers read from settings and files, list entries
+// holding line breaks, and the LED counter's range.
+#include "apperror.h"
+#include "enginedefinition.h"
+#include "endpoints.h"
+#include "ledcounter.h"
+#include "names.h"
+#include "plainlist.h"
+#include "siterecord.h"
+#include "submissionrequest.h"
+#include "testfiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <climits>
+
+class TestHardening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void names_data();
+    void names();
+    void refusedMessageShowsNoLineBreak_data();
+    void refusedMessageShowsNoLineBreak();
+    void dataFileNamesHaveNoDefinition_data();
+    void dataFileNamesHaveNoDefinition();
+
+    void integersAccepted_data();
+    void integersAccepted();
+    void integersRefused_data();
+    void integersRefused();
+
+    void plainListLineBreaks_data();
+    void plainListLineBreaks();
+
+    void ledCounterRange_data();
+    void ledCounterRange();
+};
+
+// ---- names ----------------------------------------------------------------
+
+void TestHardening::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("engineList");
+    QTest::addColumn<bool>("batchList");
+    QTest::addColumn<bool>("engine");
+    QTest::addColumn<bool>("definition");
+
+    // The data folder's own files: no engine and no custom definition may
+    // take their place; lists in sites/ may use the names.
+    //                                          plain  englist batch  engine  definition
+    QTest::newRow("sites") << "sites" << true << true << true << false << false;
+    QTest::newRow("SITES") << "SITES" << true << true << true << false << false;
+    QTest::newRow("Categories") << "Categories" << true << true << true << false << false;
+    QTest::newRow("custeng") << "custeng" << true << true << true << false << false;
+    QTest::newRow("CustEng") << "CustEng" << true << true << true << false << false;
+    QTest::newRow("lmversion") << "LMVersion" << true << true << true << false << false;
+    QTest::newRow("endpoints") << "endpoints" << true << true << true << false << false;
+    QTest::newRow("Endpoints") << "Endpoints" << true << true << true << false << false;
+    QTest::newRow("data file with extension") << "sites.lmx" << true << true << true << true << true;
+    QTest::newRow("near a data file") << "sites2" << true << true << true << true << true;
+    QTest::newRow("data file name inside") << "My sites" << true << true << true << true << true;
+
+    // Controls of every kind, line and paragraph separators included.
+    const auto withChar = [](char16_t c) { return QStringLiteral("a") + QChar(c) + QStringLiteral("b"); };
+    QTest::newRow("C1 first (U+0080)") << withChar(0x80) << false << false << false << false << false;
+    QTest::newRow("next line (U+0085)") << withChar(0x85) << false << false << false << false << false;
+    QTest::newRow("C1 last (U+009F)") << withChar(0x9F) << false << false << false << false << false;
+    QTest::newRow("C1 alone") << QString(QChar(0x8D)) << false << false << false << false << false;
+    QTest::newRow("line separator (U+2028)") << withChar(0x2028) << false << false << false << false << false;
+    QTest::newRow("paragraph separator (U+2029)")
+        << withChar(0x2029) << false << false << false << false << false;
+    QTest::newRow("C0 (U+001F)") << withChar(0x1F) << false << false << false << false << false;
+    QTest::newRow("DEL (U+007F)") << withChar(0x7F) << false << false << false << false << false;
+    // Their neighbours are ordinary characters.
+    QTest::newRow("no-break space (U+00A0)") << withChar(0xA0) << true << true << true << true << true;
+    QTest::newRow("Latin-1 letter (U+00E9)") << withChar(0xE9) << true << true << true << true << true;
+    QTest::newRow("dash (U+2013)") << withChar(0x2013) << true << true << true << true << true;
+    QTest::newRow("U+2030") << withChar(0x2030) << true << true << true << true << true;
+}
+
+void TestHardening::names()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QFETCH(bool, engineList);
+    QFETCH(bool, batchList);
+    QFETCH(bool, engine);
+    QFETCH(bool, definition);
+    QCOMPARE(Names::isPlainFileName(name), plain);
+    QCOMPARE(Names::isValidEngineListName(name), engineList);
+    QCOMPARE(Names::isValidBatchListName(name), batchList);
+    QCOMPARE(Names::isValidEngineName(name), engine);
+    QCOMPARE(Names::isValidDefinitionName(name), definition);
+}
+
+void TestHardening::refusedMessageShowsNoLineBreak_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << "a\r\nb" << "\"a  b\"";
+    QTest::newRow("next line") << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << "\"a b\"";
+    QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << "\"a b\"";
+    QTest::newRow("paragraph separator") << QStringLiteral("a") + QChar(0x2029) << "\"a \"";
+}
+
+void TestHardening::refusedMessageShowsNoLineBreak()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    const QString message = Names::refusedMessage(name);
+    QVERIFY2(message.startsWith(shown + QStringLiteral(" cannot be used as a name.")), qPrintable(message));
+}
+
+// The run asks for a definition by the engine's name: a name of one of the
+// data folder's own files has none, even though a file of that name exists.
+void TestHardening::dataFileNamesHaveNoDefinition_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("hasDefinition");
+    QTest::newRow("sites") << "sites" << false;
+    QTest::newRow("Categories") << "Categories" << false;
+    QTest::newRow("CUSTENG") << "CUSTENG" << false;
+    QTest::newRow("lmversion") << "lmversion" << false;
+    QTest::newRow("endpoints") << "endpoints" << false;
+    QTest::newRow("an engine") << "Mine" << true;
+}
+
+void TestHardening::dataFileNamesHaveNoDefinition()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, hasDefinition);
+
+    QTemporaryDir tmp;
+    const QString data = tmp.path();
+    // A file that would read as a definition, under the name asked for.
+    writeBytes(data + QLatin1Char('/') + engine + QStringLiteral(".lmx"),
+               crlf({"[SITE]", "METHOD=POST", "ACTION=http://127.0.0.1:9/add", "[Fields]", "URL=url"}));
+
+    QCOMPARE(EngineFile::pathFor(data, engine).isEmpty(), !hasDefinition);
+    SiteRecord site;
+    site.forward = QStringLiteral("http://");
+    site.page = QStringLiteral("www.example.org/");
+    SubmissionRequest out;
+    QCOMPARE(RequestBuilder::build(data, engine, site, Endpoints(), out),
+             hasDefinition ? RequestBuilder::Outcome::Built : RequestBuilder::Outcome::MissingDefinition);
+    QCOMPARE(out.body.isEmpty(), !hasDefinition);
+}
+
+// ---- whole numbers ----------------------------------------------------------
+
+void TestHardening::integersAccepted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("blanks before") << "  15" << 15;
+    QTest::newRow("tab before") << "\t7" << 7;
+    QTest::newRow("blank before a sign") << " -3" << -3;
+    QTest::newRow("blank before hex") << " 0x50" << 80;
+    QTest::newRow("blank before dollar") << " $10" << 16;
+    QTest::newRow("sign and hex") << "-0X10" << -16;
+    QTest::newRow("plus and dollar") << "+$1F" << 31;
+}
+
+void TestHardening::integersAccepted()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(strToInt(text), expected);
+    QCOMPARE(strToIntDef(text, 12345), expected);
+}
+
+void TestHardening::integersRefused_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("blank after") << "15 ";
+    QTest::newRow("blanks around") << " 15 ";
+    QTest::newRow("tab after") << "15\t";
+    QTest::newRow("hex, blank after") << "0x50 ";
+    QTest::newRow("dollar, blank after") << "$10 ";
+    QTest::newRow("negative, blank after") << "-1 ";
+    QTest::newRow("line break after") << "15\r\n";
+    QTest::newRow("blank between sign and digits") << "- 1";
+}
+
+void TestHardening::integersRefused()
+{
+    QFETCH(QString, text);
+    QCOMPARE(strToIntDef(text, -77), -77);
+    try {
+        strToInt(text);
+        QFAIL("no error raised");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+// ---- plain lists ------------------------------------------------------------
+
+void TestHardening::plainListLineBreaks_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("readBack");
+
+    QTest::newRow("CR LF inside") << QStringList{"a\r\nb", "c"} << QByteArray("a  b\r\nc\r\n")
+                                  << QStringList{"a  b", "c"};
+    QTest::newRow("LF inside") << QStringList{"one\ntwo"} << QByteArray("one two\r\n") << QStringList{"one two"};
+    QTest::newRow("CR inside") << QStringList{"one\rtwo"} << QByteArray("one two\r\n") << QStringList{"one two"};
+    QTest::newRow("line breaks at the ends") << QStringList{"\nx\r", "y"} << QByteArray(" x \r\ny\r\n")
+                                             << QStringList{" x ", "y"};
+    QTest::newRow("line break alone") << QStringList{"a", "\r\n", "b"} << QByteArray("a\r\n  \r\nb\r\n")
+                                      << QStringList{"a", "  ", "b"};
+    QTest::newRow("plain entries") << QStringList{"Excite", "", "Yahoo"} << QByteArray("Excite\r\n\r\nYahoo\r\n")
+                                   << QStringList{"Excite", "", "Yahoo"};
+}
+
+void TestHardening::plainListLineBreaks()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, readBack);
+
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + QStringLiteral("/list.lmx");
+    PlainList::write(path, entries);
+    QCOMPARE(readBytes(path), written);
+    QCOMPARE(PlainList::read(path), readBack);
+    QCOMPARE(PlainList::read(path).size(), entries.size());
+}
+
+// ---- LED counter --------------------------------------------------------------
+
+void TestHardening::ledCounterRange_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("keptMinimum");
+    QTest::addColumn<int>("keptMaximum");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("maximum of four digits") << 0 << 5000 << 0 << 999 << 1234 << 999 << "999";
+    QTest::newRow("largest maximum") << 0 << INT_MAX << 0 << 999 << INT_MAX << 999 << "999";
+    QTest::newRow("three digits stay") << 0 << 999 << 0 << 999 << 999 << 999 << "999";
+    QTest::newRow("negative minimum") << -50 << 10 << 0 << 10 << -5 << 0 << "";
+    QTest::newRow("smallest minimum") << INT_MIN << 10 << 0 << 10 << INT_MIN << 0 << "";
+    QTest::newRow("both negative") << -10 << -5 << 0 << 0 << -7 << 0 << "";
+    QTest::newRow("both above three digits") << 1500 << 2000 << 999 << 999 << 5 << 999 << "999";
+    QTest::newRow("maximum below minimum") << 10 << 5 << 10 << 10 << 7 << 10 << "10";
+    QTest::newRow("ordinary range") << 5 << 100 << 5 << 100 << 50 << 50 << "50";
+}
+
+void TestHardening::ledCounterRange()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, keptMinimum);
+    QFETCH(int, keptMaximum);
+    QFETCH(int, set);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+
+    LedCounter led;
+    led.setRange(minimum, maximum);
+    QCOMPARE(led.minimum(), keptMinimum);
+    QCOMPARE(led.maximum(), keptMaximum);
+    led.setValue(set);
+    QCOMPARE(led.value(), value);
+    QCOMPARE(led.shownText(), shown);
+    QVERIFY(!led.checkOverflow(led.value()));
+}
+
+QTEST_MAIN(TestHardening)
+#include "tst_hardening.moc"
