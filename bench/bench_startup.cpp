@@ -4,12 +4,16 @@
 // shuffled order, so the sort has work to do), then times, as the median of
 // several repetitions, creating the main window (settings, category list,
 // engine lists, last site, version file, custom message) and reading the two
-// lists alone with PlainList::read. Printed at two sizes, one tenth apart, so
-// the growth can be read off: linear growth gives a factor near 10 (n log n a
-// little above).
+// lists alone with PlainList::read. Measured with empty lists (the window's
+// fixed cost) and at two sizes a factor of ten apart, large enough that the
+// engines' share stands well above the fixed cost and the noise: the cost per
+// engine of the window above its fixed part, against the cost per engine of
+// reading the lists, and their growth (linear growth gives a factor near 10,
+// n log n a little above, one-at-a-time sorted inserts near 100).
 #include "messages.h"
 #include "plainlist.h"
 #include "settingsstore.h"
+#include "sortedlist.h"
 #include "submitUnit.h"
 
 #include <QApplication>
@@ -24,7 +28,7 @@
 
 namespace {
 
-const int kRepetitions = 7;
+const int kRepetitions = 9;
 
 double median(std::vector<double> v)
 {
@@ -46,8 +50,11 @@ QStringList shuffledNames(const QString &pattern, int count, quint32 seed)
 
 struct Result
 {
-    double formMs = 0;
+    double formMs = 0;      // medians
     double readMs = 0;
+    double sortMs = 0;
+    double formLowMs = 0;   // fastest and slowest repetition of the window
+    double formHighMs = 0;
 };
 
 Result measure(int engines, int customEngines)
@@ -70,7 +77,7 @@ Result measure(int engines, int customEngines)
         s.writeString(QStringLiteral("FirstTime"), QStringLiteral("0"));
     }
 
-    std::vector<double> form, read;
+    std::vector<double> form, read, sort;
     // The first round warms up (fonts, styles, file cache) and is not counted.
     for (int r = -1; r < kRepetitions; ++r) {
         SettingsStore settings(ini);
@@ -88,12 +95,21 @@ Result measure(int engines, int customEngines)
         const double readMs = t.nsecsElapsed() / 1e6;
         if (a.size() + b.size() != engines + customEngines)
             std::fprintf(stderr, "lists read incompletely\n");
+
+        // The sort the window does, without the list box.
+        t.restart();
+        const QStringList all = SortedList::sorted(a + b);
+        const double sortMs = t.nsecsElapsed() / 1e6;
+        if (all.size() != a.size() + b.size())
+            std::fprintf(stderr, "sort lost items\n");
         if (r >= 0) {
             form.push_back(formMs);
             read.push_back(readMs);
+            sort.push_back(sortMs);
         }
     }
-    return {median(form), median(read)};
+    const auto [low, high] = std::minmax_element(form.begin(), form.end());
+    return {median(form), median(read), median(sort), *low, *high};
 }
 
 } // namespace
@@ -107,23 +123,43 @@ int main(int argc, char *argv[])
     Messages::setRecording(true);
 
     std::printf("main window start-up against reading the engine lists (median of %d)\n", kRepetitions);
-    std::printf("%10s %10s %14s %14s %10s\n", "engines", "custom", "window ms", "lists ms", "ratio");
+    std::printf("%10s %10s %14s %19s %14s %10s %12s\n", "engines", "custom", "window ms", "(fastest-slowest)",
+                "lists ms", "ratio", "sort ms");
     // The empty lists give the window's fixed cost (its controls, settings and
-    // small files); the growth is read from what lies above it.
-    const int sizes[3][2] = {{0, 0}, {1000, 100}, {10000, 1000}};
+    // small files); the engines' cost is what lies above it. At 1,000 engines
+    // that part is about as large as the repetitions' spread, so the sizes
+    // compared are 10,000 and 100,000.
+    const int sizes[3][2] = {{0, 0}, {10000, 1000}, {100000, 10000}};
     Result results[3];
     for (int i = 0; i < 3; ++i) {
         const Result r = measure(sizes[i][0], sizes[i][1]);
         results[i] = r;
-        std::printf("%10d %10d %14.2f %14.2f %10s\n", sizes[i][0], sizes[i][1], r.formMs, r.readMs,
-                    r.readMs > 0 ? QByteArray::number(r.formMs / r.readMs, 'f', 1).constData() : "-");
+        const QByteArray spread = QByteArray::number(r.formLowMs, 'f', 2) + '-' + QByteArray::number(r.formHighMs, 'f', 2);
+        std::printf("%10d %10d %14.2f %19s %14.2f %10s %12.2f\n", sizes[i][0], sizes[i][1], r.formMs,
+                    spread.constData(), r.readMs,
+                    r.readMs > 0 ? QByteArray::number(r.formMs / r.readMs, 'f', 1).constData() : "-", r.sortMs);
     }
+
     const double fixed = results[0].formMs;
+    std::printf("\nper engine (available and custom together), in microseconds:\n");
+    std::printf("%10s %10s %22s %16s %10s\n", "engines", "custom", "window above fixed", "reading lists", "ratio");
+    double windowPerEngine[3] = {0, 0, 0};
+    double readPerEngine[3] = {0, 0, 0};
+    for (int i = 1; i < 3; ++i) {
+        const int n = sizes[i][0] + sizes[i][1];
+        windowPerEngine[i] = (results[i].formMs - fixed) * 1000.0 / n;
+        readPerEngine[i] = results[i].readMs * 1000.0 / n;
+        std::printf("%10d %10d %22.3f %16.3f %10.1f\n", sizes[i][0], sizes[i][1], windowPerEngine[i],
+                    readPerEngine[i], readPerEngine[i] > 0 ? windowPerEngine[i] / readPerEngine[i] : 0.0);
+    }
     const double smallExtra = results[1].formMs - fixed;
     const double largeExtra = results[2].formMs - fixed;
-    std::printf("window cost above its fixed part: %.2f ms -> %.2f ms for ten times the engines (x%.1f)\n",
-                smallExtra, largeExtra, smallExtra > 0 ? largeExtra / smallExtra : 0.0);
-    std::printf("reading the lists: x%.1f for ten times the engines\n",
-                results[1].readMs > 0 ? results[2].readMs / results[1].readMs : 0.0);
+    std::printf("\nfor ten times the engines: window above its fixed part %.2f ms -> %.2f ms (x%.1f), "
+                "reading the lists %.2f ms -> %.2f ms (x%.1f)\n",
+                smallExtra, largeExtra, smallExtra > 0 ? largeExtra / smallExtra : 0.0, results[1].readMs,
+                results[2].readMs, results[1].readMs > 0 ? results[2].readMs / results[1].readMs : 0.0);
+    std::printf("the sort alone (case-insensitive, as the window sorts): %.2f ms -> %.2f ms (x%.1f)\n",
+                results[1].sortMs, results[2].sortMs,
+                results[1].sortMs > 0 ? results[2].sortMs / results[1].sortMs : 0.0);
     return 0;
 }

@@ -185,6 +185,7 @@ void TForm1::FormCreate()
         ui->Led->setOn(false);
 
         setSiteRecord(ProfileStore(sitesDir()).readLastSite());
+        recomputeUrl();
         m_lastSiteRead = true;
         m_startupStep = StartLastSite;
 
@@ -387,6 +388,7 @@ SiteRecord TForm1::siteRecord() const
     SiteRecord r;
     r.forward = ui->url1->currentText();
     r.page = ui->url2->text();
+    r.url = ui->url->text();
     r.title = ui->title->text();
     r.desc = memoLines(ui->desc);
     r.category = ui->category->currentText();
@@ -413,7 +415,9 @@ void TForm1::setSiteRecord(const SiteRecord &r)
         ui->key13, ui->key14, ui->key15, ui->key16, ui->key17, ui->key18};
     setComboText(ui->url1, r.forward);
     ui->url2->setText(r.page);
-    ui->url->setText(ui->url1->currentText() + ui->url2->text());
+    // The record's full URL as it stands: `url` is rebuilt from the scheme
+    // and page boxes only where the window says so (recomputeUrl()).
+    ui->url->setText(r.fullUrl());
     ui->title->setText(r.title);
     ui->category->setCurrentIndex(-1);
     ui->category->setEditText(r.category);

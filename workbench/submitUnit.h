@@ -98,8 +98,10 @@ public:
     // The port now in force for both HTTP clients.
     quint16 proxyPortValue() const { return m_proxyPort; }
 
-    // The site record as the Site Data controls hold it, and the reverse:
-    // setSiteRecord fills every control of the record and rebuilds `url`.
+    // The site record as the Site Data controls hold it (its full URL is the
+    // text of the hidden `url`), and the reverse: setSiteRecord fills every
+    // control of the record, `url` with the record's fullUrl(). Neither
+    // rebuilds `url` from `url1` and `url2`: recomputeUrl() does.
     SiteRecord siteRecord() const;
     void setSiteRecord(const SiteRecord &record);
     // Lines of a memo (an empty memo has none) and the reverse.

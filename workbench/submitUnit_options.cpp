@@ -20,8 +20,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QToolButton>
+
+#include <utility>
 
 // The windows this section opens. The log windows are children of the main
 // window; the response windows have no parent, so this keeper (a child of the
@@ -39,6 +42,12 @@ public:
     QPointer<Tlogview> lastLog;
     QPointer<Tdebugfrm> response;
     QList<QPointer<Tdebugfrm>> responseWindows;
+
+    // The answer being captured: its pieces as received, and the decoder that
+    // shows them while they come (a character split between two pieces is
+    // shown with the piece that completes it).
+    QList<QByteArray> pieces;
+    QStringDecoder liveDecoder{QStringDecoder::Utf8};
 };
 
 namespace {
@@ -70,6 +79,32 @@ void placeBeside(QWidget *w, const QWidget *anchor)
         pos.setY(qBound(area.top(), pos.y(), qMax(area.top(), area.bottom() + 1 - height)));
     }
     w->move(pos);
+}
+
+// The pieces of one answer as text, one entry per piece. The answer is decoded
+// as a whole, as UTF-8 or, when it is no valid UTF-8, as Windows-1252 (the
+// rule for every text the program reads), so a character split between two
+// pieces stays one character; it goes with the piece that completes it.
+QStringList decodePieces(const QList<QByteArray> &pieces)
+{
+    QByteArray answer;
+    for (const QByteArray &piece : pieces)
+        answer += piece;
+    const QString whole = TextCodec::decode(answer);
+    QStringList texts;
+    if (whole == QString::fromUtf8(answer)) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        for (const QByteArray &piece : pieces)
+            texts << QString(utf8.decode(piece));
+    } else {
+        // One character per byte.
+        qsizetype at = 0;
+        for (const QByteArray &piece : pieces) {
+            texts << whole.mid(at, piece.size());
+            at += piece.size();
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -207,6 +242,9 @@ void TForm1::startDebugCapture(QWidget *beside)
 void TForm1::HTTP1StartTransfer()
 {
     guarded(this, [&] {
+        // Each answer is decoded on its own, from its first byte.
+        m_optionsWindows->pieces.clear();
+        m_optionsWindows->liveDecoder.resetState();
         Tdebugfrm *w = debugWindow();
         if (!m_debugmode || !w)
             return;
@@ -221,7 +259,8 @@ void TForm1::HTTP1Transfer(qint64 bytes, const QByteArray &text)
         Tdebugfrm *w = debugWindow();
         if (!m_debugmode || !w)
             return;
-        w->appendPiece(TextCodec::decode(text));
+        m_optionsWindows->pieces.append(text);
+        w->appendPiece(QString(m_optionsWindows->liveDecoder.decode(text)));
     });
 }
 
@@ -231,7 +270,13 @@ void TForm1::HTTP1EndTransfer()
         Tdebugfrm *w = debugWindow();
         if (!m_debugmode || !w)
             return;
-        // The memo is emptied whatever happens next, so each page starts afresh.
+        // The memo gets the answer decoded whole (it showed the pieces as
+        // UTF-8 while they came); it is emptied whatever happens next, so each
+        // page starts afresh.
+        const QList<QByteArray> pieces = std::exchange(m_optionsWindows->pieces, {});
+        w->clearDebugList();
+        for (const QString &piece : decodePieces(pieces))
+            w->appendPiece(piece);
         const QStringList lines = w->debugLines();
         w->clearDebugList();
         const QString path = m_progdir + QStringLiteral("temp.htm");

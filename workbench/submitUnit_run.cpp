@@ -556,11 +556,15 @@ void TForm1::BitBtn1Click()
     if (m_running)
         return;
     guarded(this, [&] {
-        // The time-out in seconds: a text that is no whole number, or a number
-        // below 1, is refused before anything changes.
+        // The time-out in seconds, refused before anything changes: a text
+        // that is no whole number (or too large for the timer) with the
+        // conversion message; a number below 1, which would end every request
+        // at once, with its own.
         const QString timeoutText = ui->timeoutcb->currentText();
         const int seconds = strToInt(timeoutText);
-        if (seconds < 1 || seconds > INT_MAX / 1000)
+        if (seconds < 1)
+            throw AppError(QStringLiteral("The time-out must be a whole number of seconds from 1 up."));
+        if (seconds > INT_MAX / 1000)
             throw AppError::notInteger(timeoutText);
         Timer1->setInterval(seconds * 1000);
 

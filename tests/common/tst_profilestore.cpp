@@ -90,6 +90,8 @@ class TestProfileStore : public QObject
 
 private slots:
     void saveWritesTheFourFiles();
+    void shownFullUrl_data();
+    void shownFullUrl();
     void loadFillsDefaults_data();
     void loadFillsDefaults();
     void lastRunStampAndResave();
@@ -140,6 +142,51 @@ void TestProfileStore::saveWritesTheFourFiles()
     // A name differing only in letter case is another entry of the name list.
     store.save(QStringLiteral("main"), changed);
     QCOMPARE(store.names(), (QStringList{QStringLiteral("Main"), QStringLiteral("main")}));
+}
+
+// A record may carry the full URL the window shows. The URL list and the URL
+// map take that one; the profile keeps the scheme and the page, and a loaded
+// record has no full URL of its own (scheme and page make it).
+void TestProfileStore::shownFullUrl_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("none: scheme and page") << false << QString() << "https://www.example.org/shop";
+    QTest::newRow("as scheme and page make it") << true << "https://www.example.org/shop"
+                                                << "https://www.example.org/shop";
+    QTest::newRow("not rebuilt since the scheme changed") << true << "http://www.example.org/shop"
+                                                          << "http://www.example.org/shop";
+}
+
+void TestProfileStore::shownFullUrl()
+{
+    QFETCH(bool, shown);
+    QFETCH(QString, url);
+    QFETCH(QString, listed);
+
+    QTemporaryDir tmp;
+    ProfileStore store(tmp.path() + QStringLiteral("/sites"));
+    SiteRecord site = fullSite();
+    if (shown)
+        site.url = url;
+    QCOMPARE(site.fullUrl(), listed);
+    store.save(QStringLiteral("Main"), site);
+
+    QCOMPARE(readBytes(store.urlsPath()), listed.toUtf8() + "\r\n");
+    QCOMPARE(readBytes(store.urlMapPath()), "[" + listed.toUtf8() + "]\r\nprofile=Main\r\n");
+    QCOMPARE(readBytes(store.profilesPath()), crlf(QStringList{QStringLiteral("[Main]")} + fullSiteLines()));
+    QCOMPARE(store.profileForUrl(listed), QStringLiteral("Main"));
+
+    const SiteRecord loaded = store.load(QStringLiteral("Main")).record;
+    QVERIFY(!loaded.url.has_value());
+    QCOMPARE(loaded.fullUrl(), QStringLiteral("https://www.example.org/shop"));
+    // Records are equal when their full URLs are, however they are given.
+    QCOMPARE(loaded == site, listed == loaded.fullUrl());
+
+    // The last site keeps the scheme and the page too.
+    store.writeLastSite(site);
+    QCOMPARE(readBytes(store.lastSitePath()), crlf(QStringList{QStringLiteral("[LastSaved]")} + fullSiteLines()));
 }
 
 void TestProfileStore::loadFillsDefaults_data()

@@ -218,6 +218,13 @@ void TestEngines::operations_data()
         << QStringList{"dbl2empty"} << QStringList{} << n(0) << avail << unwritten << "TabSheet2" << 0;
     QTest::newRow("double click below the items, none current")
         << QStringList{"major", "dbl2empty"} << kMajorSorted << n(9) << avail << colon2 << "TabSheet2" << 9;
+    QTest::newRow("double click on an engine, then below the items")
+        << QStringList{"major", "dbl2:HotBot", "dbl2empty"} << majorButHotBot << n(8) << avail << colon2
+        << "TabSheet2" << 9;
+    QTest::newRow("double click on two engines in turn")
+        << QStringList{"major", "dbl2:HotBot", "dbl2:Yahoo"}
+        << QStringList{"Alta Vista", "AOL NetFind", "Excite", "Infoseek", "Lumaro Search", "Lycos", "Webcrawler"}
+        << n(7) << avail << colon2 << "TabSheet2" << 9;
     QTest::newRow("move after select all adds nothing")
         << QStringList{"all", "select:Zeta Finder", "move"} << QStringList{"<all>"} << n(30) << sel(1) << colon2
         << "TabSheet2" << 30;
@@ -489,9 +496,10 @@ void TestEngines::cancelChangesNothing()
 
 void TestEngines::refusedNames_data()
 {
-    refusedNameRows({".", "..", "../escape", "sub/list", "sub\\list", "englist", "ENGLIST", "last", "custmsg",
-                     "lmxbatch", "lmxplist", "LmxUrls", "lmxprofiles", "lmxurlsrev", QStringLiteral("tab\there"),
-                     QStringLiteral("nul") + QChar(0)});
+    refusedNameRows(QStringList{".", "..", "../escape", "sub/list", "sub\\list", "englist", "ENGLIST", "last",
+                                "custmsg", "lmxbatch", "lmxplist", "LmxUrls", "lmxprofiles", "lmxurlsrev",
+                                QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)}
+                    + tooLongNames());
 }
 
 void TestEngines::refusedNames()

@@ -148,6 +148,8 @@ private slots:
     void saveList();
     void saveRefusedNameStaysOpen_data();
     void saveRefusedNameStaysOpen();
+    void longestNameSaved_data();
+    void longestNameSaved();
     void saveWriteFailureCloses_data();
     void saveWriteFailureCloses();
 
@@ -342,6 +344,10 @@ void TestListDialogs::saveRefusedNameStaysOpen_data()
         QTest::addRow("%s folder part", n) << k << "../sites/x";
         QTest::addRow("%s backslash", n) << k << "a\\b";
         QTest::addRow("%s dot dot", n) << k << "..";
+        // One byte over the longest name a file can take with its extension.
+        QTest::addRow("%s 201 bytes", n) << k << QString(201, QLatin1Char('n'));
+        QTest::addRow("%s 101 two-byte characters", n) << k << QString(101, QChar(0x00E9));
+        QTest::addRow("%s 300 characters", n) << k << QString(300, QLatin1Char('x'));
     }
     QTest::newRow("engine own file") << int(SaveEng) << "EngList";
     QTest::newRow("engine profile store") << int(SaveEng) << "lmxprofiles";
@@ -373,6 +379,38 @@ void TestListDialogs::saveRefusedNameStaysOpen()
     QVERIFY(!d->isVisible());
     QVERIFY(saved(*d));
     QCOMPARE(s.lists(Kind(kind)).load("Fixed"), QStringList({"one"}));
+}
+
+// The longest name taken: 200 bytes of UTF-8, saved, listed and loaded back.
+void TestListDialogs::longestNameSaved_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    for (int k : {int(SaveEng), int(SaveBatch)}) {
+        const char *n = k == SaveEng ? "engine" : "batch";
+        const QString ext = k == SaveEng ? QStringLiteral(".lmx") : QStringLiteral(".lmb");
+        QTest::addRow("%s 200 bytes", n) << k << QString(200, QLatin1Char('n')) << ext;
+        QTest::addRow("%s 100 two-byte characters", n) << k << QString(100, QChar(0x00E9)) << ext;
+    }
+}
+
+void TestListDialogs::longestNameSaved()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QCOMPARE(name.toUtf8().size(), 200);
+    Sites s;
+    auto d = s.make(Kind(kind), {"one", "two"});
+    QVERIFY(open(*d));
+    d->nameBox()->setText(name);
+    pressOk(*d);
+    QCOMPARE(Messages::shownTexts(), QStringList());
+    QVERIFY(saved(*d));
+    QCOMPARE(readBytes(s.dir + "/" + name + extension), QByteArray("one\r\ntwo\r\n"));
+    QCOMPARE(s.lists(Kind(kind)).names(), QStringList{name});
+    QCOMPARE(s.lists(Kind(kind)).load(name), (QStringList{"one", "two"}));
 }
 
 void TestListDialogs::saveWriteFailureCloses_data()

@@ -1,6 +1,9 @@
-// The main window's form: every control the window's code and the other
-// windows reach by name is there, on the right page, of the right kind, with
-// its caption, hint, items, help topic and keyboard access.
+// The main window: every control the window's code and the other windows
+// reach by name is there, on the right page, of the right kind, with its
+// caption, hint, items, help topic and keyboard access, as the window shows
+// them after its start-up on an installed base folder.
+#include "workbenchfixture.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,10 +27,14 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 #include "blinklabel.h"
 #include "lamp.h"
 #include "ledcounter.h"
+#include "plainlist.h"
 #include "simplecombo.h"
+#include "sortedlist.h"
 
 #include "ui_submitUnit.h"
 
@@ -145,6 +152,18 @@ QString visibleText(QString s)
     return s;
 }
 
+// The installation's lists, as start-up loads them.
+QStringList installed(const char *file)
+{
+    return PlainList::read(QStringLiteral(LUMARO_DATA_DIR "/") + QLatin1String(file));
+}
+
+// Start-up's first focus enters the tabs and counts the engines into `label1`.
+QString enginesAvailable()
+{
+    return QString::number(installed("sites.lmx").size()) + QStringLiteral(" Search Engines Available");
+}
+
 bool isInputKind(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
@@ -198,6 +217,8 @@ private slots:
     void helpContexts();
     void startState();
     void hiddenControls();
+    void soundPickers_data();
+    void soundPickers();
     void flatButtons();
     void searchEnginesAreOneGroup();
     void statusPanelIsDarkWithLightText();
@@ -218,37 +239,44 @@ private:
     void showPage(const QString &name);
     QList<QLabel *> buddyLabelsFor(const QWidget *w) const;
 
-    QMainWindow *m_window = nullptr;
-    Ui::Form1 m_ui;
+    std::unique_ptr<InstalledBase> m_base;
+    std::unique_ptr<MainWindow> m_main;
+    TForm1 *m_window = nullptr;
+    Ui::Form1 *m_ui = nullptr;
 };
 
 void tst_MainWindowControls::initTestCase()
 {
-    m_window = new QMainWindow;
-    m_ui.setupUi(m_window);
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    prepareApplication();
+    m_base = std::make_unique<InstalledBase>();
+    m_main = std::make_unique<MainWindow>(*m_base);
+    m_window = m_main->get();
+    m_ui = m_main->ui();
+    QVERIFY(m_main->showActive());
+    QCOMPARE(Messages::shownTexts(), QStringList());
+    QVERIFY(m_window->startupComplete());
 }
 
 void tst_MainWindowControls::cleanupTestCase()
 {
-    delete m_window;
     m_window = nullptr;
+    m_ui = nullptr;
+    m_main.reset();
+    m_base.reset();
 }
 
 QWidget *tst_MainWindowControls::page(const QString &name) const
 {
-    for (int i = 0; i < m_ui.PageControl1->count(); ++i)
-        if (m_ui.PageControl1->widget(i)->objectName() == name)
-            return m_ui.PageControl1->widget(i);
+    for (int i = 0; i < m_ui->PageControl1->count(); ++i)
+        if (m_ui->PageControl1->widget(i)->objectName() == name)
+            return m_ui->PageControl1->widget(i);
     return nullptr;
 }
 
 QWidget *tst_MainWindowControls::pageOf(const QWidget *w) const
 {
     for (const QWidget *p = w; p; p = p->parentWidget())
-        if (p->parentWidget() && m_ui.PageControl1->indexOf(const_cast<QWidget *>(p)) >= 0)
+        if (p->parentWidget() && m_ui->PageControl1->indexOf(const_cast<QWidget *>(p)) >= 0)
             return const_cast<QWidget *>(p);
     return nullptr;
 }
@@ -260,7 +288,7 @@ QWidget *tst_MainWindowControls::named(const QString &name) const
 
 void tst_MainWindowControls::showPage(const QString &name)
 {
-    m_ui.PageControl1->setCurrentWidget(page(name));
+    m_ui->PageControl1->setCurrentWidget(page(name));
     QCoreApplication::processEvents();
 }
 
@@ -316,6 +344,13 @@ void tst_MainWindowControls::windowAndPages()
     ui.setupUi(&fresh);
     QCOMPARE(ui.PageControl1->currentIndex(), 0);
 
+    // a fixed size, no smaller than the form's
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QCOMPARE(m_window->size(), m_window->minimumSize());
+    QVERIFY(m_window->width() >= 780 && m_window->height() >= 544);
+    QVERIFY(m_window->width() >= m_window->minimumSizeHint().width());
+    QVERIFY(m_window->height() >= m_window->minimumSizeHint().height());
+
     // the full URL lives on the window itself, on none of the pages
     QWidget *url = named("url");
     QVERIFY(url);
@@ -370,7 +405,7 @@ void tst_MainWindowControls::captions_data()
     const QList<QPair<const char *, const char *>> rows{
         {"lastruntext", "Last Submission: Unknown"},
         {"cleardbb", "Clear All Fields"}, {"loaddbb", "Load Saved Site"}, {"savedbb", "Save Current Site"},
-        {"label1", "Available Engines:"}, {"Label3", "Engines to Submit"},
+        {"Label3", "Engines to Submit"},
         {"TransparentButton4", "Save"}, {"TransparentButton3", "Load"}, {"Button1", "Move Selected"},
         {"Button2", "Select All Engines"}, {"BitBtn5", "Major Engines"}, {"Button3", "Clear All"},
         {"Label2", "Engines to Submit"}, {"sitestosubmitl", "Sites to Submit:"},
@@ -395,6 +430,7 @@ void tst_MainWindowControls::captions_data()
     };
     for (const auto &r : rows)
         QTest::newRow(r.first) << QString(r.first) << QString(r.second);
+    QTest::newRow("label1") << "label1" << enginesAvailable();
 }
 
 void tst_MainWindowControls::captions()
@@ -422,7 +458,7 @@ void tst_MainWindowControls::labelCaptions_data()
         {"key1", "Keywords:"}, {"name", "Your Name:"}, {"email", "E-Mail:"}, {"company", "Company Name:"},
         {"address", "Address:"}, {"city", "City:"}, {"state", "State:"}, {"zip", "Postal:"},
         {"country", "Country:"}, {"phone", "Phone:"}, {"fax", "Fax:"},
-        {"ListBox1", "Available Engines:"}, {"ListBox2", "Engines to Submit"},
+        {"ListBox2", "Engines to Submit"},
         {"ListBox3", "Engines to Submit"}, {"ListBox4", "Sites to Submit:"},
         {"successlist", "Successful Submissions:"}, {"failedlist", "Failed Submissions:"},
         {"pbtitleedit", "Site Title - Be Descriptive:"}, {"pbkey1edit", "Keywords - Don't repeat them:"},
@@ -441,6 +477,7 @@ void tst_MainWindowControls::labelCaptions_data()
     };
     for (const auto &r : rows)
         QTest::newRow(r.first) << QString(r.first) << QString(r.second);
+    QTest::newRow("ListBox1") << "ListBox1" << enginesAvailable();
 }
 
 void tst_MainWindowControls::labelCaptions()
@@ -605,17 +642,18 @@ void tst_MainWindowControls::comboBoxes_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("text");
     QTest::newRow("url1") << "url1" << QStringList{"http://", "https://"} << "http://";
-    QTest::newRow("category") << "category" << QStringList{} << "SELECT A CATEGORY ";
+    // the installed categories, sorted; the text is the restored site's (none)
+    QTest::newRow("category") << "category" << SortedList::sorted(installed("categories.lmx")) << "";
     QTest::newRow("sitestosubmitcb") << "sitestosubmitcb" << QStringList{} << "";
     QTest::newRow("sitetorankedit") << "sitetorankedit" << QStringList{} << "";
     QTest::newRow("depthedit") << "depthedit"
                                << QStringList{"50", "100", "150", "200", "250", "300", "350", "400", "450", "500"}
                                << "50";
-    // the time-out box is empty until the settings fill it
+    // no time-out stored: the default
     QTest::newRow("timeoutcb") << "timeoutcb"
                                << QStringList{"5", "10", "15", "20", "25", "30", "40", "50", "60", "70", "80", "90",
                                               "100", "110", "120"}
-                               << "";
+                               << "60";
 }
 
 void tst_MainWindowControls::comboBoxes()
@@ -640,12 +678,14 @@ void tst_MainWindowControls::lists_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("tabStop");
-    QTest::newRow("ListBox1") << "ListBox1" << int(QAbstractItemView::ExtendedSelection) << false;
-    QTest::newRow("ListBox2") << "ListBox2" << int(QAbstractItemView::ExtendedSelection) << false;
-    QTest::newRow("ListBox3") << "ListBox3" << int(QAbstractItemView::ExtendedSelection) << true;
-    QTest::newRow("ListBox4") << "ListBox4" << int(QAbstractItemView::SingleSelection) << true;
-    QTest::newRow("successlist") << "successlist" << int(QAbstractItemView::SingleSelection) << true;
-    QTest::newRow("failedlist") << "failedlist" << int(QAbstractItemView::SingleSelection) << true;
+    QTest::addColumn<int>("count");   // after start-up
+    QTest::newRow("ListBox1") << "ListBox1" << int(QAbstractItemView::ExtendedSelection) << false
+                              << int(installed("sites.lmx").size());
+    QTest::newRow("ListBox2") << "ListBox2" << int(QAbstractItemView::ExtendedSelection) << false << 0;
+    QTest::newRow("ListBox3") << "ListBox3" << int(QAbstractItemView::ExtendedSelection) << true << 0;
+    QTest::newRow("ListBox4") << "ListBox4" << int(QAbstractItemView::SingleSelection) << true << 0;
+    QTest::newRow("successlist") << "successlist" << int(QAbstractItemView::SingleSelection) << true << 0;
+    QTest::newRow("failedlist") << "failedlist" << int(QAbstractItemView::SingleSelection) << true << 0;
 }
 
 void tst_MainWindowControls::lists()
@@ -653,12 +693,13 @@ void tst_MainWindowControls::lists()
     QFETCH(QString, name);
     QFETCH(int, mode);
     QFETCH(bool, tabStop);
+    QFETCH(int, count);
     auto *l = m_window->findChild<QListWidget *>(name);
     QVERIFY(l);
     QCOMPARE(int(l->selectionMode()), mode);
     QCOMPARE(bool(l->focusPolicy() & Qt::TabFocus), tabStop);
     QVERIFY(l->focusPolicy() & Qt::ClickFocus);
-    QCOMPARE(l->count(), 0);
+    QCOMPARE(l->count(), count);
 }
 
 void tst_MainWindowControls::helpContexts_data()
@@ -696,56 +737,83 @@ void tst_MainWindowControls::helpContexts()
 void tst_MainWindowControls::startState()
 {
     // idle run buttons; the report buttons wait for the first run
-    QVERIFY(m_ui.BitBtn1->isEnabled());
-    for (QWidget *w : {static_cast<QWidget *>(m_ui.BitBtn2), static_cast<QWidget *>(m_ui.skipbtn),
-                       static_cast<QWidget *>(m_ui.pausebtn), static_cast<QWidget *>(m_ui.BitBtn13),
-                       static_cast<QWidget *>(m_ui.BitBtn14), static_cast<QWidget *>(m_ui.BitBtn3)})
+    QVERIFY(m_ui->BitBtn1->isEnabled());
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->BitBtn2), static_cast<QWidget *>(m_ui->skipbtn),
+                       static_cast<QWidget *>(m_ui->pausebtn), static_cast<QWidget *>(m_ui->BitBtn13),
+                       static_cast<QWidget *>(m_ui->BitBtn14), static_cast<QWidget *>(m_ui->BitBtn3)})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     // the rank report buttons are always usable
-    for (QWidget *w : {static_cast<QWidget *>(m_ui.rankhtmlbtn), static_cast<QWidget *>(m_ui.ranktextbtn),
-                       static_cast<QWidget *>(m_ui.rankemailbtn), static_cast<QWidget *>(m_ui.rankbtn)})
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->rankhtmlbtn), static_cast<QWidget *>(m_ui->ranktextbtn),
+                       static_cast<QWidget *>(m_ui->rankemailbtn), static_cast<QWidget *>(m_ui->rankbtn)})
         QVERIFY(w->isEnabled());
 
     // proxy edits wait for the proxy box; the port shows its default
-    QVERIFY(!m_ui.proxyserver->isEnabled());
-    QVERIFY(!m_ui.proxyport->isEnabled());
-    QCOMPARE(m_ui.proxyport->text(), QString("80"));
-    QCOMPARE(m_ui.pburledit->text(), QString("http://"));
+    QVERIFY(!m_ui->proxyserver->isEnabled());
+    QVERIFY(!m_ui->proxyport->isEnabled());
+    QCOMPARE(m_ui->proxyport->text(), QString("80"));
+    QCOMPARE(m_ui->pburledit->text(), QString("http://"));
 
     for (QCheckBox *c : m_window->findChildren<QCheckBox *>())
         QVERIFY2(!c->isChecked(), qPrintable(c->objectName()));
+    // start-up chooses the first search engine
     for (QRadioButton *r : m_window->findChildren<QRadioButton *>())
-        QVERIFY2(!r->isChecked(), qPrintable(r->objectName()));
+        QVERIFY2(r->isChecked() == (r == m_ui->isradio), qPrintable(r->objectName()));
 
     // counters: three digits, blank; gauges: a real range, no text
     for (LedCounter *l : m_window->findChildren<LedCounter *>()) {
         QCOMPARE(l->digitCount(), 3);
         QCOMPARE(l->value(), 0);
     }
-    for (QProgressBar *p : {m_ui.ProgressBar1, m_ui.ProgressBar2}) {
+    for (QProgressBar *p : {m_ui->ProgressBar1, m_ui->ProgressBar2}) {
         QVERIFY(!p->isTextVisible());
         QVERIFY(p->maximum() > p->minimum());
     }
     for (Lamp *l : m_window->findChildren<Lamp *>())
         QVERIFY(!l->isOn());
-    QVERIFY(m_ui.desc->tabChangesFocus());
-    QVERIFY(m_ui.custmemo->tabChangesFocus());
+    QVERIFY(m_ui->desc->tabChangesFocus());
+    QVERIFY(m_ui->custmemo->tabChangesFocus());
 }
 
 void tst_MainWindowControls::hiddenControls()
 {
-    QVERIFY(m_ui.url->isHidden());
-    QCOMPARE(m_ui.url->focusPolicy(), Qt::NoFocus);
-    QVERIFY(m_ui.url->text().isEmpty());
+    QVERIFY(m_ui->url->isHidden());
+    QCOMPARE(m_ui->url->focusPolicy(), Qt::NoFocus);
+    QVERIFY(m_ui->url->text().isEmpty());
 
-    QVERIFY(m_ui.Edit1->isHidden());
-    QCOMPARE(m_ui.Edit1->text(), QString("Edit1"));
-    QVERIFY(m_ui.rankmemo->isHidden());
-    QCOMPARE(m_ui.rankmemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(m_ui->Edit1->isHidden());
+    QCOMPARE(m_ui->Edit1->text(), QString("Edit1"));
+    QVERIFY(m_ui->rankmemo->isHidden());
+    QCOMPARE(m_ui->rankmemo->lineWrapMode(), QPlainTextEdit::NoWrap);
 
-    QCOMPARE(m_ui.debugb->text(), QString("&Debug"));
-    QCOMPARE(m_ui.debugb->maximumSize(), QSize(0, 0));
-    QVERIFY(!m_ui.debugb->isHidden());
+    QCOMPARE(m_ui->debugb->text(), QString("&Debug"));
+    QCOMPARE(m_ui->debugb->maximumSize(), QSize(0, 0));
+    QVERIFY(!m_ui->debugb->isHidden());
+}
+
+void tst_MainWindowControls::soundPickers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("BitBtn12") << "BitBtn12" << "Choose the WAV file played after each submission";
+    QTest::newRow("TransparentButton2") << "TransparentButton2" << "Choose the WAV file played after each site run";
+    QTest::newRow("BitBtn16") << "BitBtn16" << "Choose the WAV file played after completion";
+    QTest::newRow("BitBtn17") << "BitBtn17" << "Choose the WAV file played after each failure";
+}
+
+void tst_MainWindowControls::soundPickers()
+{
+    // glyphs only: the hint and the accessible name say what each one picks
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    auto *b = m_window->findChild<QAbstractButton *>(name);
+    QVERIFY(b);
+    QCOMPARE(b->text(), QString());
+    QVERIFY(!b->icon().isNull());
+    QCOMPARE(b->toolTip(), hint);
+    QCOMPARE(b->accessibleName(), hint);
+    showPage("TabSheet5");
+    QVERIFY(b->isVisible());
+    QVERIFY(b->width() >= b->iconSize().width());
 }
 
 void tst_MainWindowControls::flatButtons()
@@ -764,38 +832,38 @@ void tst_MainWindowControls::flatButtons()
 
 void tst_MainWindowControls::searchEnginesAreOneGroup()
 {
-    const QList<QRadioButton *> radios = m_ui.Panel1->findChildren<QRadioButton *>();
+    const QList<QRadioButton *> radios = m_ui->Panel1->findChildren<QRadioButton *>();
     QCOMPARE(radios.size(), 8);
     QButtonGroup *group = radios.first()->group();
     QVERIFY(group);
     QVERIFY(group->exclusive());
     for (QRadioButton *r : radios)
         QCOMPARE(r->group(), group);
-    QVERIFY(m_ui.Panel1->findChild<SimpleCombo *>("search"));
-    QVERIFY(m_ui.Panel1->findChild<QToolButton *>("BitBtn11"));
+    QVERIFY(m_ui->Panel1->findChild<SimpleCombo *>("search"));
+    QVERIFY(m_ui->Panel1->findChild<QToolButton *>("BitBtn11"));
 
     // choosing one engine clears the one chosen before
     showPage("TabSheet6");
-    QTest::mouseClick(m_ui.avradio, Qt::LeftButton);
-    QTest::mouseClick(m_ui.hbradio, Qt::LeftButton);
-    QVERIFY(m_ui.hbradio->isChecked());
-    QVERIFY(!m_ui.avradio->isChecked());
+    QTest::mouseClick(m_ui->avradio, Qt::LeftButton);
+    QTest::mouseClick(m_ui->hbradio, Qt::LeftButton);
+    QVERIFY(m_ui->hbradio->isChecked());
+    QVERIFY(!m_ui->avradio->isChecked());
     group->setExclusive(false);
-    m_ui.hbradio->setChecked(false);
+    m_ui->hbradio->setChecked(false);
     group->setExclusive(true);
 }
 
 void tst_MainWindowControls::statusPanelIsDarkWithLightText()
 {
     showPage("TabSheet3");
-    for (QWidget *w : {static_cast<QWidget *>(m_ui.statusl), static_cast<QWidget *>(m_ui.beingsubmittedl),
-                       static_cast<QWidget *>(m_ui.currentenginel), static_cast<QWidget *>(m_ui.Led)})
-        QVERIFY2(m_ui.statuspanel->isAncestorOf(w), qPrintable(w->objectName()));
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->statusl), static_cast<QWidget *>(m_ui->beingsubmittedl),
+                       static_cast<QWidget *>(m_ui->currentenginel), static_cast<QWidget *>(m_ui->Led)})
+        QVERIFY2(m_ui->statuspanel->isAncestorOf(w), qPrintable(w->objectName()));
 
-    const QImage shot = m_ui.statuspanel->grab().toImage();
+    const QImage shot = m_ui->statuspanel->grab().toImage();
     const QColor background = shot.pixelColor(shot.width() / 2, shot.height() - 3);
     QVERIFY2(qGray(background.rgb()) < 40, qPrintable(background.name()));
-    const QList<QLabel *> labels = m_ui.statuspanel->findChildren<QLabel *>();
+    const QList<QLabel *> labels = m_ui->statuspanel->findChildren<QLabel *>();
     QVERIFY(labels.size() >= 6);
     for (QLabel *l : labels)
         QVERIFY2(qGray(l->palette().color(l->foregroundRole()).rgb()) > 140, qPrintable(l->objectName()));
@@ -830,12 +898,12 @@ void tst_MainWindowControls::everyInputHasACaption()
 void tst_MainWindowControls::mnemonicsDoNotClash()
 {
     QHash<QKeySequence, QString> menuKeys;
-    for (QAction *a : m_ui.MainMenu1->actions())
+    for (QAction *a : m_ui->MainMenu1->actions())
         menuKeys.insert(QKeySequence::mnemonic(a->text()), a->text());
     QCOMPARE(menuKeys.size(), 2);
 
-    for (int i = 0; i < m_ui.PageControl1->count(); ++i) {
-        QWidget *p = m_ui.PageControl1->widget(i);
+    for (int i = 0; i < m_ui->PageControl1->count(); ++i) {
+        QWidget *p = m_ui->PageControl1->widget(i);
         QHash<QKeySequence, QString> seen;
         QStringList texts;
         for (QLabel *l : p->findChildren<QLabel *>())
@@ -859,8 +927,8 @@ void tst_MainWindowControls::mnemonicsDoNotClash()
 
 void tst_MainWindowControls::mnemonicsReachTheirControls()
 {
-    for (int i = 0; i < m_ui.PageControl1->count(); ++i) {
-        QWidget *p = m_ui.PageControl1->widget(i);
+    for (int i = 0; i < m_ui->PageControl1->count(); ++i) {
+        QWidget *p = m_ui->PageControl1->widget(i);
         showPage(p->objectName());
         for (QLabel *l : p->findChildren<QLabel *>()) {
             QWidget *buddy = l->buddy();
@@ -869,7 +937,7 @@ void tst_MainWindowControls::mnemonicsReachTheirControls()
             const QKeySequence k = QKeySequence::mnemonic(l->text());
             if (k.isEmpty())
                 continue;
-            m_ui.PageControl1->setFocus();
+            m_ui->PageControl1->setFocus();
             QCoreApplication::processEvents();
             QTest::keyClick(m_window, Qt::Key(k[0].key()), Qt::AltModifier);
             QWidget *focus = QApplication::focusWidget();
@@ -883,7 +951,7 @@ void tst_MainWindowControls::debugButtonAnswersAltD()
 {
     // the button has no size, so its accelerator is the only way to it
     int clicks = 0;
-    auto c = connect(m_ui.debugb, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+    auto c = connect(m_ui->debugb, &QPushButton::clicked, this, [&clicks] { ++clicks; });
     showPage("TabSheet7");
     QTest::keyClick(m_window, Qt::Key_D, Qt::AltModifier);
     QTRY_COMPARE(clicks, 1);
@@ -897,7 +965,7 @@ void tst_MainWindowControls::siteDataTabOrder()
         + QStringList{"name", "email", "company", "address", "city", "state", "zip", "country", "phone", "fax",
                       "url1", "cleardbb", "loaddbb", "savedbb"};
     showPage("TabSheet1");
-    m_ui.url2->setFocus();
+    m_ui->url2->setFocus();
     QCoreApplication::processEvents();
     QStringList walked;
     for (int i = 0; i < expected.size(); ++i) {
@@ -912,8 +980,8 @@ void tst_MainWindowControls::siteDataTabOrder()
 
 void tst_MainWindowControls::everythingFitsTheWindow()
 {
-    for (int i = 0; i < m_ui.PageControl1->count(); ++i) {
-        QWidget *p = m_ui.PageControl1->widget(i);
+    for (int i = 0; i < m_ui->PageControl1->count(); ++i) {
+        QWidget *p = m_ui->PageControl1->widget(i);
         showPage(p->objectName());
         QVERIFY(p->layout());
         const QSize need = p->layout()->minimumSize();
@@ -921,14 +989,14 @@ void tst_MainWindowControls::everythingFitsTheWindow()
                  qPrintable(QString("%1 needs %2x%3, has %4x%5").arg(p->objectName()).arg(need.width())
                                 .arg(need.height()).arg(p->width()).arg(p->height())));
         for (QWidget *w : p->findChildren<QWidget *>()) {
-            if (!w->isVisible() || w == m_ui.debugb || w->objectName().startsWith("qt_"))
+            if (!w->isVisible() || w == m_ui->debugb || w->objectName().startsWith("qt_"))
                 continue;
             const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
             QVERIFY2(p->rect().contains(r), qPrintable(w->objectName() + " sticks out of " + p->objectName()));
             auto *l = qobject_cast<QLabel *>(w);
             // a label cut short loses its caption (the site label is cut on purpose:
             // its hint shows the whole text)
-            if (l && !l->wordWrap() && l != m_ui.beingsubmittedl)
+            if (l && !l->wordWrap() && l != m_ui->beingsubmittedl)
                 QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text() + " is cut"));
         }
     }

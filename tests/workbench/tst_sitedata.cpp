@@ -139,7 +139,11 @@ private slots:
     void refusals();
     void urlCombosReload();
     void searchTabEnteredByFocus();
+    void typedTextIsNotCompleted_data();
+    void typedTextIsNotCompleted();
     void descriptionLimit();
+    void storedDescriptionLoadsWhole_data();
+    void storedDescriptionLoadsWhole();
 };
 
 void TestSiteData::urlRecompute_data()
@@ -415,6 +419,87 @@ void TestSiteData::descriptionLimit()
     QTest::keyClick(desc, Qt::Key_Return);
     QTest::keyClicks(desc, "more");
     QCOMPARE(desc->toPlainText().size(), TForm1::DescMaxLength);
+}
+
+// The combo boxes offer their items but complete nothing: what the user types
+// is what the box holds.
+void TestSiteData::typedTextIsNotCompleted_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("anItem");   // an item the typed text begins
+    QTest::newRow("scheme") << "url1" << "h" << "http://";
+    QTest::newRow("category") << "category" << "Bus" << "Business => General";
+}
+
+void TestSiteData::typedTextIsNotCompleted()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(QString, anItem);
+
+    Window win;
+    QVERIFY(win.w.showActive());
+    auto *box = control<QComboBox>(win.w.get(), combo);
+    QVERIFY(box->findText(anItem) >= 0);
+    box->setFocus(Qt::MouseFocusReason);
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), typed);
+    QCOMPARE(box->currentText(), typed);
+    QCOMPARE(box->lineEdit()->selectedText(), QString());
+    // Leaving the box keeps it too.
+    QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(box->currentText(), typed);
+    const SiteRecord record = win.w->siteRecord();
+    QCOMPARE(combo == QLatin1String("url1") ? record.forward : record.category, typed);
+}
+
+// A stored description longer than the memo takes from the keyboard is shown
+// and used whole, from a profile and from the last site alike; typing into it
+// adds nothing.
+void TestSiteData::storedDescriptionLoadsWhole_data()
+{
+    QTest::addColumn<bool>("fromProfile");   // else the last site, at start-up
+    QTest::newRow("profile") << true;
+    QTest::newRow("last site") << false;
+}
+
+void TestSiteData::storedDescriptionLoadsWhole()
+{
+    QFETCH(bool, fromProfile);
+    QString stored;
+    for (int i = 0; stored.size() < 300; ++i)
+        stored += QString::number(i % 10);
+    QCOMPARE(stored.size(), 300);
+
+    SiteDataBase base;
+    if (!fromProfile) {
+        base.write(QStringLiteral("sites/last.lmx"),
+                   "[LastSaved]\r\nFORWARD=http://\r\nURL=long.test/\r\ndesc=" + stored.toUtf8() + " \r\n");
+    } else {
+        SiteRecord r = fullSite();
+        r.desc = QStringList{stored};
+        ProfileStore(base.sites()).save(QStringLiteral("Long"), r);
+    }
+    MainWindow w(base);
+    if (fromProfile) {
+        ModalDriver<Tsiteload> driver(pressOkWith(QStringLiteral("Long")));
+        QTest::mouseClick(control<QToolButton>(w.get(), "loaddbb"), Qt::LeftButton);
+        QVERIFY(driver.seen());
+    }
+    QCOMPARE(w->siteRecord().desc.join(QString()), stored);
+    QCOMPARE(Messages::shownTexts(), QStringList());
+
+    QPlainTextEdit *desc = control<QPlainTextEdit>(w.get(), "desc");
+    QVERIFY(w.showActive());
+    desc->setFocus();
+    desc->moveCursor(QTextCursor::End);
+    QTest::keyClicks(desc, "more");
+    QCOMPARE(desc->toPlainText(), stored);
+    // Cut to fewer than the limit, it takes typing up to the limit again.
+    desc->setPlainText(QString());
+    QTest::keyClicks(desc, stored);
+    QCOMPARE(desc->toPlainText(), stored.left(TForm1::DescMaxLength));
 }
 
 QTEST_MAIN(TestSiteData)

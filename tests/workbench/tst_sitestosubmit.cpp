@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -51,10 +52,13 @@ private slots:
     void enterSubmitTab();
     void add_data();
     void add();
+    void addTypedPrefixOfStoredUrl();
     void remove();
+    void removeTwice();
     void tabChange_data();
     void tabChange();
     void tabChangeThenAdd();
+    void selectAllEnginesSkipsTabChange();
 
     void saveEmptyList();
     void loadBeforeAnySave();
@@ -147,6 +151,27 @@ void TestSitesToSubmit::add()
     QVERIFY(Messages::shown().isEmpty());
 }
 
+// The combo box offers the stored URLs but completes nothing: Add takes the
+// text as typed.
+void TestSitesToSubmit::addTypedPrefixOfStoredUrl()
+{
+    InstalledBase base;
+    writeBytes(base.path("sites/lmxurls.lmx"), crlf({"http://www.example.com/page.html", "http://www.other.test/"}));
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+    ui->PageControl1->setCurrentWidget(ui->TabSheet3);
+    ui->sitestosubmitcb->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(ui->sitestosubmitcb->count(), 2);   // entering the box offered the stored URLs
+
+    ui->sitestosubmitcb->lineEdit()->clear();
+    QTest::keyClicks(ui->sitestosubmitcb->lineEdit(), QStringLiteral("http://www.ex"));
+    QCOMPARE(ui->sitestosubmitcb->currentText(), QStringLiteral("http://www.ex"));
+    QTest::mouseClick(ui->siestosubmitaddb, Qt::LeftButton);
+    QCOMPARE(listItems(ui->ListBox4), QStringList{"http://www.ex"});
+    QVERIFY(Messages::shown().isEmpty());
+}
+
 void TestSitesToSubmit::remove()
 {
     InstalledBase base;
@@ -170,6 +195,30 @@ void TestSitesToSubmit::remove()
     ui->TransparentButton1->click();
     QCOMPARE(listItems(ui->ListBox4), (QStringList{"http://alpha.example/", "https://gamma.example/"}));
     QVERIFY(Messages::shown().isEmpty());
+}
+
+// Remove takes the selected site and leaves none selected: a second Remove
+// asks for a choice instead of taking a neighbour.
+void TestSitesToSubmit::removeTwice()
+{
+    InstalledBase base;
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+    ui->PageControl1->setCurrentWidget(ui->TabSheet3);
+    w.setSites({"a", "b", "c"});
+
+    QTest::mouseClick(ui->ListBox4->viewport(), Qt::LeftButton, {},
+                      ui->ListBox4->visualItemRect(ui->ListBox4->item(0)).center());
+    QTest::mouseClick(ui->TransparentButton1, Qt::LeftButton);
+    QCOMPARE(listItems(ui->ListBox4), (QStringList{"b", "c"}));
+    QVERIFY(Messages::shown().isEmpty());
+
+    QTest::mouseClick(ui->TransparentButton1, Qt::LeftButton);
+    QCOMPARE(Messages::shown().size(), 1);
+    QCOMPARE(Messages::shown().first().text, QStringLiteral("You must first select an entry."));
+    QCOMPARE(Messages::shown().first().caption, QStringLiteral("Attention!"));
+    QCOMPARE(listItems(ui->ListBox4), (QStringList{"b", "c"}));
 }
 
 void TestSitesToSubmit::tabChange_data()
@@ -228,6 +277,36 @@ void TestSitesToSubmit::tabChangeThenAdd()
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
     ui->siestosubmitaddb->click();
     QCOMPARE(listItems(ui->ListBox4), QStringList{"http://shop.example/"});
+}
+
+// "Select All Engines" shows the Submit tab itself: the tab-change handler
+// (which puts the site's URL into the combo box) does not run, so what the user
+// typed there stays. A tab the user picks still runs it.
+void TestSitesToSubmit::selectAllEnginesSkipsTabChange()
+{
+    InstalledBase base;
+    Window w(base);
+    QVERIFY(w.showActive());
+    Ui::Form1 *ui = w.ui();
+    ui->url1->setEditText(QStringLiteral("http://"));
+    ui->url2->setText(QStringLiteral("shop.example/"));
+    w->recomputeUrl();
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+    ui->sitestosubmitcb->setEditText(QStringLiteral("http://typed.example/"));
+    ui->Label2->setText(QStringLiteral("marker"));
+
+    QTest::mouseClick(ui->Button2, Qt::LeftButton);
+    QCOMPARE(ui->PageControl1->currentWidget(), ui->TabSheet3);
+    QCOMPARE(ui->sitestosubmitcb->currentText(), QStringLiteral("http://typed.example/"));
+    QCOMPARE(ui->ListBox2->count(), ui->ListBox1->count());
+    QCOMPARE(ui->Label2->text(), QStringLiteral("Engines to Submit:"));   // written by the button itself
+
+    // The user clicks the Options tab.
+    QTabBar *bar = ui->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(ui->PageControl1->indexOf(ui->TabSheet5)).center());
+    QCOMPARE(ui->PageControl1->currentWidget(), ui->TabSheet5);
+    QCOMPARE(ui->sitestosubmitcb->currentText(), QStringLiteral("http://shop.example/"));
+    QVERIFY(Messages::shown().isEmpty());
 }
 
 // ---------------------------------------------------------------- batch lists
@@ -394,8 +473,9 @@ void TestSitesToSubmit::loadFailureKeepsSites()
 
 void TestSitesToSubmit::refusedNames_data()
 {
-    refusedNameRows({".", "..", "../escape", "sub/list", "sub\\list", "lmxbatch.lmx", "ENGLIST.LMX", "lmxurls.lmx",
-                     QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)});
+    refusedNameRows(QStringList{".", "..", "../escape", "sub/list", "sub\\list", "lmxbatch.lmx", "ENGLIST.LMX",
+                                "lmxurls.lmx", QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)}
+                    + tooLongNames());
 }
 
 void TestSitesToSubmit::refusedNames()

@@ -216,12 +216,19 @@ void TestStartup::freshStartDefaults_data()
     QTest::newRow("wav site run") << "sitewav" << "";
     QTest::newRow("wav complete") << "completewav" << "";
     QTest::newRow("wav failure") << "failwav" << "";
+    // The site record: empty everywhere; the scheme box gets its text only
+    // once the window is shown.
+    QTest::newRow("scheme before show") << "url1" << "";
     QTest::newRow("page") << "url2" << "";
+    QTest::newRow("full url") << "url" << "";
     QTest::newRow("title") << "title" << "";
     QTest::newRow("description") << "desc" << "";
     QTest::newRow("category text") << "category" << "";
-    QTest::newRow("key 18") << "key18" << "";
-    QTest::newRow("fax") << "fax" << "";
+    for (int i = 1; i <= 18; ++i)
+        QTest::addRow("key %d", i) << QStringLiteral("key%1").arg(i) << "";
+    for (const char *edit : {"name", "email", "company", "address", "city", "state", "zip", "country", "phone",
+                             "fax"})
+        QTest::newRow(edit) << edit << "";
     QTest::newRow("custom message") << "custmemo" << "";
 }
 
@@ -356,24 +363,38 @@ void TestStartup::badStoredProxyPort()
 }
 
 // A missing data list ends start-up after one message; exit writes the
-// settings but leaves the files start-up did not read alone.
+// settings but leaves the files start-up did not read alone, and FirstTime as
+// it was read: the first-use step is still to come.
 void TestStartup::missingDataList_data()
 {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("categoriesLoaded");
-    QTest::newRow("categories") << "categories.lmx" << kMissingCategories << false;
-    QTest::newRow("engine index") << "sites.lmx" << kMissingEngines << true;
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("storedFirstTime");   // empty: no settings at all
+    QTest::addColumn<QString>("firstTimeAfter");
+    for (const char *stored : {"", "1", "0"}) {
+        const QString after = QLatin1String(stored) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
+        const QString start = *stored ? QStringLiteral("FirstTime %1").arg(stored) : QStringLiteral("fresh start");
+        QTest::addRow("categories, %s", qPrintable(start))
+            << "categories.lmx" << kMissingCategories << int(TForm1::StartSettings) << stored << after;
+        QTest::addRow("engine index, %s", qPrintable(start))
+            << "sites.lmx" << kMissingEngines << int(TForm1::StartCategories) << stored << after;
+    }
 }
 
 void TestStartup::missingDataList()
 {
     QFETCH(QString, missing);
     QFETCH(QString, message);
-    QFETCH(bool, categoriesLoaded);
+    QFETCH(int, step);
+    QFETCH(QString, storedFirstTime);
+    QFETCH(QString, firstTimeAfter);
+    const bool categoriesLoaded = step >= TForm1::StartCategories;
 
     MakerBase base;
     base.remove(QStringLiteral("data/") + missing);
+    if (!storedFirstTime.isEmpty())
+        base.storeSettings({{QStringLiteral("FirstTime"), storedFirstTime}});
     const QByteArray version = "[VERSION]\r\nversion=2.40\r\n";
     const QByteArray last = "[LastSaved]\r\nFORWARD=http://\r\nURL=kept.example\r\nTITLE=Kept\r\n";
     const QByteArray custmsg = "Kept message\r\n";
@@ -385,9 +406,13 @@ void TestStartup::missingDataList()
     MainWindow s(base);
     QCOMPARE(Messages::shownTexts(), QStringList{message});
     QVERIFY(!s->startupComplete());
+    QCOMPARE(int(s->startupStep()), step);
+    QCOMPARE(s->firstTime(), storedFirstTime != QLatin1String("0"));
     QCOMPARE(base.read(QStringLiteral("data/lmversion.lmx")), version);
     QCOMPARE(control<QListWidget>(s.get(), "ListBox1")->count(), 0);
     QCOMPARE(control<QComboBox>(s.get(), "category")->count() > 0, categoriesLoaded);
+    // The search engine is chosen after the lists: none is.
+    QVERIFY(!control<QRadioButton>(s.get(), "isradio")->isChecked());
     QCOMPARE(valueOf(s.get(), QStringLiteral("title")), QString());
     QCOMPARE(valueOf(s.get(), QStringLiteral("custmemo")), QString());
     // The settings were read before the lists.
@@ -402,7 +427,7 @@ void TestStartup::missingDataList()
     QCOMPARE(base.read(QStringLiteral("sites/custmsg.lmx")), custmsg);
     QCOMPARE(base.storedSettings().value(QStringLiteral("EmberName")), QStringLiteral("Acme"));
     // Start-up ended before the first-use step: it is still to come.
-    QCOMPARE(base.storedSettings().value(QStringLiteral("FirstTime")), QStringLiteral("1"));
+    QCOMPARE(base.storedSettings().value(QStringLiteral("FirstTime")), firstTimeAfter);
     QCOMPARE(Messages::shownTexts(), QStringList{message});
 }
 

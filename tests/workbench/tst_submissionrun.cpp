@@ -98,7 +98,9 @@ private slots:
     void progressDuringSite();
 
     void missingDefinitionEndsRun();
+    void emptySiteUrlEndsRunSilently_data();
     void emptySiteUrlEndsRunSilently();
+    void runUsesTheShownFullUrl();
     void noSites();
     void noEngines();
     void badTimeout_data();
@@ -236,6 +238,42 @@ void TestSubmissionRun::defaultsStayInControls()
     QCOMPARE(u->desc->toPlainText(), QString());
     QCOMPARE(b.w->descline(), QStringLiteral("No Description Entered"));
     QCOMPARE(u->url->text(), kSite);
+}
+
+// The site's full URL is the text of the hidden `url`, rebuilt from the
+// scheme and page boxes only at its own moments (leaving the page box, saving,
+// loading, clearing): a scheme changed since is not sent, and the run's
+// defaults written back into the controls do not rebuild it either.
+void TestSubmissionRun::runUsesTheShownFullUrl()
+{
+    RunBench b;
+    b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/add"),
+                 "URL=u\r\nKEYWORDS=k\r\n");
+    b.definition(QStringLiteral("Lycos"), QStringLiteral("GET"), QStringLiteral("http://elsewhere.invalid/x"),
+                 "URL=u\r\n");
+    b.setEngines({QStringLiteral("Alpha"), QStringLiteral("Lycos")});
+    b.setSites({kSite});
+    SiteRecord site = siteOf(FullSite);
+    site.keys = {};   // the first keyword defaults to the full URL
+    b.w->setSiteRecord(site);
+    QCOMPARE(b.ui()->url->text(), kSite);
+    auto *url1 = control<QComboBox>(b.w.get(), "url1");
+    url1->setEditText(QStringLiteral("https://"));
+    b.submit();
+
+    QCOMPARE(b.server.requestCount(), 2);
+    const QList<RecordedRequest> requests = b.server.requests();
+    QCOMPARE(requests.at(0).body, "u=" + kSiteEnc + "&k=" + kSiteEnc + repeated("%2C+", 17) + "&");
+    const QByteArray lycos = requests.at(1).raw;
+    QCOMPARE(lycos.left(lycos.indexOf("\r\n")),
+             QByteArray("GET /cgi-bin/spider_now.pl?query=" + kSiteEnc + "&email=ann%40example.com HTTP/1.1"));
+    QCOMPARE(b.successes(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Lycos")}));
+
+    // The defaults went into the controls; the full URL and the scheme box
+    // stay as they were.
+    QCOMPARE(b.ui()->key1->text(), kSite);
+    QCOMPARE(b.ui()->url->text(), kSite);
+    QCOMPARE(url1->currentText(), QStringLiteral("https://"));
 }
 
 // ---------------------------------------------------------------- outcomes
@@ -414,13 +452,27 @@ void TestSubmissionRun::missingDefinitionEndsRun()
     QVERIFY(!b.w->isRunning());
 }
 
+void TestSubmissionRun::emptySiteUrlEndsRunSilently_data()
+{
+    QTest::addColumn<QString>("forward");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("nothing entered") << "" << "";
+    // Typed, but the full URL was not rebuilt since it was emptied: it is
+    // the full URL that counts.
+    QTest::newRow("scheme and page typed afterwards") << "http://" << "www.example.com/";
+}
+
 void TestSubmissionRun::emptySiteUrlEndsRunSilently()
 {
+    QFETCH(QString, forward);
+    QFETCH(QString, page);
     RunBench b;
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"), kAllFields);
     b.setEngines({QStringLiteral("Alpha")});
     b.setSites({kSite});
     b.setSiteUrl(QString(), QString());
+    control<QComboBox>(b.w.get(), "url1")->setEditText(forward);
+    control<QLineEdit>(b.w.get(), "url2")->setText(page);
     b.ui()->htmlcheck->setChecked(true);
     b.submit();
 
@@ -495,17 +547,23 @@ void TestSubmissionRun::noEngines()
 void TestSubmissionRun::badTimeout_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("empty") << "";
-    QTest::newRow("number and letters") << "5x";
-    QTest::newRow("zero") << "0";
-    QTest::newRow("negative") << "-5";
-    QTest::newRow("too large for the timer") << "99999999";
+    QTest::addColumn<QString>("message");
+    const QString belowOne = QStringLiteral("The time-out must be a whole number of seconds from 1 up.");
+    auto conversion = [](const char *text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); };
+    QTest::newRow("letters") << "abc" << conversion("abc");
+    QTest::newRow("empty") << "" << conversion("");
+    QTest::newRow("number and letters") << "5x" << conversion("5x");
+    QTest::newRow("decimal fraction") << "0.5" << conversion("0.5");
+    QTest::newRow("too large for the timer") << "99999999" << conversion("99999999");
+    QTest::newRow("zero") << "0" << belowOne;
+    QTest::newRow("negative") << "-5" << belowOne;
+    QTest::newRow("zero in hexadecimal") << "0x0" << belowOne;
 }
 
 void TestSubmissionRun::badTimeout()
 {
     QFETCH(QString, text);
+    QFETCH(QString, message);
     RunBench b;
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"));
     b.setEngines({QStringLiteral("Alpha")});
@@ -515,7 +573,7 @@ void TestSubmissionRun::badTimeout()
     b.ui()->statusl->setText(QStringLiteral("before"));
     b.submit();
 
-    QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("'%1' is not a valid integer value").arg(text)});
+    QCOMPARE(Messages::shownTexts(), QStringList{message});
     QCOMPARE(Messages::shown().at(0).icon, QMessageBox::Critical);
     QCOMPARE(b.server.requestCount(), 0);
     QCOMPARE(b.ui()->statusl->text(), QStringLiteral("before"));

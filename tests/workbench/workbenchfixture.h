@@ -315,6 +315,13 @@ inline QMap<QString, QByteArray> outsideSettingsAndData(QMap<QString, QByteArray
     return files;
 }
 
+// Names one byte too long for a file name (Names::MaxNameBytes is 200 UTF-8
+// bytes): in single-byte and in two-byte characters.
+inline QStringList tooLongNames()
+{
+    return {QString(201, QLatin1Char('n')), QString(101, QChar(0x00E9))};
+}
+
 // For a _data function: columns "action" (save, load, delete) and "name", a
 // row for each action with each name, and one saving an empty name.
 inline void refusedNameRows(const QStringList &names)
@@ -325,6 +332,8 @@ inline void refusedNameRows(const QStringList &names)
         for (const QString &name : names) {
             QString tag = name;
             tag.replace(QChar(0), QStringLiteral("<NUL>")).replace(QLatin1Char('\t'), QStringLiteral("<TAB>"));
+            if (tag.size() > 40)
+                tag = QStringLiteral("<%1 characters, %2 bytes>").arg(name.size()).arg(name.toUtf8().size());
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(action), tag)))
                 << QString::fromLatin1(action) << name;
         }
