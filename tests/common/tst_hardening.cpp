@@ -28,10 +28,6 @@ private slots:
     void dataFileNamesHaveNoDefinition_data();
     void dataFileNamesHaveNoDefinition();
 
-    void integersAccepted_data();
-    void integersAccepted();
-    void integersRefused_data();
-    void integersRefused();
 
     void plainListLineBreaks_data();
     void plainListLineBreaks();
@@ -150,56 +146,6 @@ void TestHardening::dataFileNamesHaveNoDefinition()
     QCOMPARE(RequestBuilder::build(data, engine, site, Endpoints(), out),
              hasDefinition ? RequestBuilder::Outcome::Built : RequestBuilder::Outcome::MissingDefinition);
     QCOMPARE(out.body.isEmpty(), !hasDefinition);
-}
-
-// ---- whole numbers ----------------------------------------------------------
-
-void TestHardening::integersAccepted_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected");
-
-    QTest::newRow("blanks before") << "  15" << 15;
-    QTest::newRow("tab before") << "\t7" << 7;
-    QTest::newRow("blank before a sign") << " -3" << -3;
-    QTest::newRow("blank before hex") << " 0x50" << 80;
-    QTest::newRow("blank before dollar") << " $10" << 16;
-    QTest::newRow("sign and hex") << "-0X10" << -16;
-    QTest::newRow("plus and dollar") << "+$1F" << 31;
-}
-
-void TestHardening::integersAccepted()
-{
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-    QCOMPARE(strToInt(text), expected);
-    QCOMPARE(strToIntDef(text, 12345), expected);
-}
-
-void TestHardening::integersRefused_data()
-{
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("blank after") << "15 ";
-    QTest::newRow("blanks around") << " 15 ";
-    QTest::newRow("tab after") << "15\t";
-    QTest::newRow("hex, blank after") << "0x50 ";
-    QTest::newRow("dollar, blank after") << "$10 ";
-    QTest::newRow("negative, blank after") << "-1 ";
-    QTest::newRow("line break after") << "15\r\n";
-    QTest::newRow("blank between sign and digits") << "- 1";
-}
-
-void TestHardening::integersRefused()
-{
-    QFETCH(QString, text);
-    QCOMPARE(strToIntDef(text, -77), -77);
-    try {
-        strToInt(text);
-        QFAIL("no error raised");
-    } catch (const AppError &error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    }
 }
 
 // ---- plain lists ------------------------------------------------------------

@@ -38,6 +38,12 @@ void TestNumbers::accepted_data()
     QTest::newRow("hex all bits") << "$FFFFFFFF" << -1;
     QTest::newRow("hex sign bit") << "0x80000000" << int(-2147483647 - 1);
     QTest::newRow("hex leading zeros") << "0x000000001" << 1;
+    QTest::newRow("two blanks before") << "  15" << 15;
+    QTest::newRow("tab before, small") << "\t7" << 7;
+    QTest::newRow("blank before a sign") << " -3" << -3;
+    QTest::newRow("blank before dollar") << " $10" << 16;
+    QTest::newRow("sign and hex") << "-0X10" << -16;
+    QTest::newRow("plus and dollar") << "+$1F" << 31;
 }
 
 void TestNumbers::accepted()
@@ -59,6 +65,12 @@ void TestNumbers::refused_data()
     QTest::newRow("inner blank") << "8 0";
     QTest::newRow("blank after") << "60 ";
     QTest::newRow("hex blank after") << "0x50 ";
+    QTest::newRow("blank after 15") << "15 ";
+    QTest::newRow("blanks around") << " 15 ";
+    QTest::newRow("tab after") << "15\t";
+    QTest::newRow("dollar, blank after") << "$10 ";
+    QTest::newRow("negative, blank after") << "-1 ";
+    QTest::newRow("line break after") << "15\r\n";
     QTest::newRow("decimal point") << "1.0";
     QTest::newRow("sign only") << "-";
     QTest::newRow("two signs") << "--1";
