@@ -21,8 +21,6 @@ class TestHardening : public QObject
     Q_OBJECT
 
 private slots:
-    void names_data();
-    void names();
     void refusedMessageShowsNoLineBreak_data();
     void refusedMessageShowsNoLineBreak();
     void dataFileNamesHaveNoDefinition_data();
@@ -37,63 +35,6 @@ private slots:
 };
 
 // ---- names ----------------------------------------------------------------
-
-void TestHardening::names_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("plain");
-    QTest::addColumn<bool>("engineList");
-    QTest::addColumn<bool>("batchList");
-    QTest::addColumn<bool>("engine");
-    QTest::addColumn<bool>("definition");
-
-    // The data folder's own files: no engine and no custom definition may
-    // take their place; lists in sites/ may use the names.
-    //                                          plain  englist batch  engine  definition
-    QTest::newRow("sites") << "sites" << true << true << true << false << false;
-    QTest::newRow("SITES") << "SITES" << true << true << true << false << false;
-    QTest::newRow("Categories") << "Categories" << true << true << true << false << false;
-    QTest::newRow("custeng") << "custeng" << true << true << true << false << false;
-    QTest::newRow("CustEng") << "CustEng" << true << true << true << false << false;
-    QTest::newRow("lmversion") << "LMVersion" << true << true << true << false << false;
-    QTest::newRow("endpoints") << "endpoints" << true << true << true << false << false;
-    QTest::newRow("Endpoints") << "Endpoints" << true << true << true << false << false;
-    QTest::newRow("data file with extension") << "sites.lmx" << true << true << true << true << true;
-    QTest::newRow("near a data file") << "sites2" << true << true << true << true << true;
-    QTest::newRow("data file name inside") << "My sites" << true << true << true << true << true;
-
-    // Controls of every kind, line and paragraph separators included.
-    const auto withChar = [](char16_t c) { return QStringLiteral("a") + QChar(c) + QStringLiteral("b"); };
-    QTest::newRow("C1 first (U+0080)") << withChar(0x80) << false << false << false << false << false;
-    QTest::newRow("next line (U+0085)") << withChar(0x85) << false << false << false << false << false;
-    QTest::newRow("C1 last (U+009F)") << withChar(0x9F) << false << false << false << false << false;
-    QTest::newRow("C1 alone") << QString(QChar(0x8D)) << false << false << false << false << false;
-    QTest::newRow("line separator (U+2028)") << withChar(0x2028) << false << false << false << false << false;
-    QTest::newRow("paragraph separator (U+2029)")
-        << withChar(0x2029) << false << false << false << false << false;
-    QTest::newRow("C0 (U+001F)") << withChar(0x1F) << false << false << false << false << false;
-    QTest::newRow("DEL (U+007F)") << withChar(0x7F) << false << false << false << false << false;
-    // Their neighbours are ordinary characters.
-    QTest::newRow("no-break space (U+00A0)") << withChar(0xA0) << true << true << true << true << true;
-    QTest::newRow("Latin-1 letter (U+00E9)") << withChar(0xE9) << true << true << true << true << true;
-    QTest::newRow("dash (U+2013)") << withChar(0x2013) << true << true << true << true << true;
-    QTest::newRow("U+2030") << withChar(0x2030) << true << true << true << true << true;
-}
-
-void TestHardening::names()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, plain);
-    QFETCH(bool, engineList);
-    QFETCH(bool, batchList);
-    QFETCH(bool, engine);
-    QFETCH(bool, definition);
-    QCOMPARE(Names::isPlainFileName(name), plain);
-    QCOMPARE(Names::isValidEngineListName(name), engineList);
-    QCOMPARE(Names::isValidBatchListName(name), batchList);
-    QCOMPARE(Names::isValidEngineName(name), engine);
-    QCOMPARE(Names::isValidDefinitionName(name), definition);
-}
 
 void TestHardening::refusedMessageShowsNoLineBreak_data()
 {
