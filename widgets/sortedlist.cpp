@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +47,17 @@ QStringList sorted(const QStringList &items)
     return result;
 }
 
+QStringList merged(const QStringList &sortedItems, const QStringList &items)
+{
+    const QStringList added = sorted(items);
+    QStringList result;
+    result.reserve(sortedItems.size() + added.size());
+    // std::merge takes equal elements from the first range first.
+    std::merge(sortedItems.cbegin(), sortedItems.cend(), added.cbegin(), added.cend(),
+               std::back_inserter(result), lessNoCase);
+    return result;
+}
+
 int insert(QListWidget *list, const QString &text)
 {
     const int row = upperBound(list->count(), text, [&](int i) { return list->item(i)->text(); });
@@ -69,7 +81,11 @@ int insert(QComboBox *combo, const QString &text)
 void setItems(QListWidget *list, const QStringList &items)
 {
     list->clear();
-    list->addItems(sorted(items));
+    // A list that is already in order (a merge's result) is not sorted again.
+    if (std::is_sorted(items.cbegin(), items.cend(), lessNoCase))
+        list->addItems(items);
+    else
+        list->addItems(sorted(items));
 }
 
 void setItems(QComboBox *combo, const QStringList &items)

@@ -13,6 +13,9 @@ namespace SortedList {
 int insertPosition(const QStringList &items, const QString &text);
 // Stable sort without regard to case. O(n log n).
 QStringList sorted(const QStringList &items);
+// `items` sorted into the already sorted `sortedItems`, each after the equal
+// items there, as one insert each would place them. O(n + m log m).
+QStringList merged(const QStringList &sortedItems, const QStringList &items);
 int insert(QListWidget *list, const QString &text);       // returns the row
 int insert(QComboBox *combo, const QString &text);    // keeps an editable box's typed text
 // Replaces all items by `items`, sorted (one pass, no per-item search). An

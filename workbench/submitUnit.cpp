@@ -205,12 +205,11 @@ void TForm1::FormCreate()
         m_startupStep = StartCustomMessage;
 
         // Custom engines take their sorted places after the equal names already
-        // listed, in file order; one sort of the whole list does that.
+        // listed, in file order: merged into the sorted list in one pass.
         const QString customPath = dataDir() + QStringLiteral("/custeng.lmx");
         if (PlainList::exists(customPath)) {
-            QStringList all = SortedList::items(ui->ListBox1);
-            all += PlainList::read(customPath);
-            SortedList::setItems(ui->ListBox1, all);
+            SortedList::setItems(ui->ListBox1,
+                                 SortedList::merged(SortedList::items(ui->ListBox1), PlainList::read(customPath)));
         }
         m_startupStep = StartCustomEngines;
     });

@@ -18,6 +18,7 @@ private slots:
     void insertKeepsOrderInListWidget();
     void insertIntoEditableComboKeepsTypedText();
     void setItemsSortsLargeLists();
+    void mergedPlacesLikeInserts();
     void setItemsComboKeepsTypedText();
     void containsIsExact_data();
     void containsIsExact();
@@ -64,6 +65,31 @@ void TestSortedList::sorted()
     QFETCH(QStringList, items);
     QFETCH(QStringList, expected);
     QCOMPARE(SortedList::sorted(items), expected);
+}
+
+// Merging a batch into a sorted list gives exactly what inserting each item in
+// turn gives: equal items (letter case aside) after those already listed, in
+// the batch's order.
+void TestSortedList::mergedPlacesLikeInserts()
+{
+    QRandomGenerator rng(1234);
+    const QStringList words = {"alta", "Alta", "ALTA", "lycos", "Lycos", "yahoo", "Excite", "excite", "b", "B"};
+    for (int round = 0; round < 50; ++round) {
+        QStringList listed, batch;
+        for (int i = 0, n = int(rng.bounded(12)); i < n; ++i)
+            listed << words.at(int(rng.bounded(words.size()))) + QString::number(rng.bounded(3));
+        for (int i = 0, n = int(rng.bounded(8)); i < n; ++i)
+            batch << words.at(int(rng.bounded(words.size()))) + QString::number(rng.bounded(3));
+        QListWidget inserted;
+        SortedList::setItems(&inserted, listed);
+        for (const QString &b : batch)
+            SortedList::insert(&inserted, b);
+        const QStringList merged = SortedList::merged(SortedList::sorted(listed), batch);
+        QCOMPARE(merged, SortedList::items(&inserted));
+        QListWidget set;
+        SortedList::setItems(&set, merged);
+        QCOMPARE(SortedList::items(&set), merged);
+    }
 }
 
 void TestSortedList::insertKeepsOrderInListWidget()
