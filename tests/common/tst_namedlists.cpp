@@ -254,11 +254,11 @@ void TestNamedLists::refusedNames_data()
         QTest::addRow("batch [%s]", qPrintable(QString(n).replace(QChar(0), "\\0"))) << int(Batch) << n;
     }
     // The program's own files in the sites folder, letter case ignored.
-    for (const QString &n : {"englist", "LAST", "lmxplist", "Lmxurls", "lmxprofiles", "lmxurlsrev",
+    for (const char *n : {"englist", "LAST", "lmxplist", "Lmxurls", "lmxprofiles", "lmxurlsrev",
                              "custmsg", "lmxbatch"})
-        QTest::addRow("engine own file %s", qPrintable(n)) << int(Engine) << QString(n);
-    for (const QString &n : {"lmxbatch.lmx", "ENGLIST.LMX", "last.lmx", "lmxurlsrev.lmx"})
-        QTest::addRow("batch own file %s", qPrintable(n)) << int(Batch) << QString(n);
+        QTest::addRow("engine own file %s", n) << int(Engine) << QString(n);
+    for (const char *n : {"lmxbatch.lmx", "ENGLIST.LMX", "last.lmx", "lmxurlsrev.lmx"})
+        QTest::addRow("batch own file %s", n) << int(Batch) << QString(n);
 }
 
 void TestNamedLists::refusedNames()
@@ -269,9 +269,9 @@ void TestNamedLists::refusedNames()
     QTemporaryDir tmp;
     const QString sites = tmp.path() + "/sites";
     QVERIFY(QDir().mkpath(sites + "/a"));
-    for (const QString &own : {"englist.lmx", "last.lmx", "custmsg.lmx", "lmxbatch.lmx", "lmxplist.lmx",
+    for (const char *own : {"englist.lmx", "last.lmx", "custmsg.lmx", "lmxbatch.lmx", "lmxplist.lmx",
                                "lmxurls.lmx", "lmxprofiles.lmx", "lmxurlsrev.lmx"})
-        writeBytes(sites + "/" + own, "own file " + own.toUtf8() + "\r\n");
+        writeBytes(sites + "/" + own, QByteArray("own file ") + own + "\r\n");
     writeBytes(sites + "/a/b" + suffix(Kind(kind)), "in a subfolder\r\n");
     writeBytes(tmp.path() + "/outside.lmx", "outside\r\n");
     const auto before = snapshot(tmp.path());
