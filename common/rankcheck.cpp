@@ -196,7 +196,7 @@ int RankCheck::fetchPage(RankEngine engine, RankPage page, int s, const QString 
 
     // The page text is what the response buffer holds: the header values,
     // then the body, each followed by CR LF. The body is searched whole:
-    // where the network happened to cut it into pieces does not matter.
+    // where the network happened to cut it into chunks does not matter.
     QByteArray headers;
     ConnectionScope scope;
     scope.add(connect(m_client, &HttpClient::header, this, [&](const QString &, const QString &value) {

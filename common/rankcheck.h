@@ -78,9 +78,9 @@ signals:
     void positionChanged(RankEngine engine, int position);
     void lampChanged(RankEngine engine, bool on);
     void memoCleared();
-    // One header value, or one piece of the body as received; the window
+    // One header value, or one chunk of the body as received; the window
     // writes each as a line of its own.
-    void memoAppended(const QString &piece);
+    void memoAppended(const QString &chunk);
     void altaVistaUrl(const QString &url);
     // A message box to show (each failed InfoSeek attempt).
     void errorMessage(const QString &text);

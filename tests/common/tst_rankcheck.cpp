@@ -46,7 +46,7 @@ struct Rig
         QObject::connect(&check, &RankCheck::errorMessage, [this](const QString &t) { errors.append(t); });
         QObject::connect(&check, &RankCheck::altaVistaUrl, [this](const QString &u) { altaVistaUrls.append(u); });
         QObject::connect(&check, &RankCheck::memoCleared, [this] { memo.clear(); });
-        QObject::connect(&check, &RankCheck::memoAppended, [this](const QString &piece) { memo.append(piece); });
+        QObject::connect(&check, &RankCheck::memoAppended, [this](const QString &chunk) { memo.append(chunk); });
     }
 
     static Endpoints endpointsFor(const HttpServerFixture &server)
@@ -137,7 +137,7 @@ private slots:
     void phraseChangedDuringCheck();
     void tickChangedDuringCheck();
     void pageTextIsHeadersThenBody();
-    void siteSplitAcrossPiecesIsFound();
+    void siteSplitAcrossChunksIsFound();
     void secondRunRefusedWhileRunning();
     void abortEndsTheCheck();
 };
@@ -573,7 +573,7 @@ void TestRankCheck::tickChangedDuringCheck()
     QVERIFY(targets.at(1).contains("/hResult.html?SM=MC&"));
 }
 
-// The response buffer: header values, then the body pieces, each a line of
+// The response buffer: header values, then the body chunks, each a line of
 // its own; the text searched holds the header values too.
 void TestRankCheck::pageTextIsHeadersThenBody()
 {
@@ -581,18 +581,18 @@ void TestRankCheck::pageTextIsHeadersThenBody()
     rig.ticked = {RankEngine::WebCrawler};
     rig.server.enqueue(ScriptedReply::ok(QByteArray())
                            .header("X-Note", "% </B>http://www.mysite.com/</A>")
-                           .chunk("first piece")
-                           .chunk("second piece", 50));
+                           .chunk("first chunk")
+                           .chunk("second chunk", 50));
     rig.check.run(QStringLiteral("www.mysite.com"), QStringLiteral("50"));
     QVERIFY(rig.memo.contains(QStringLiteral("% </B>http://www.mysite.com/</A>")));
-    QCOMPARE(rig.memo.mid(rig.memo.size() - 2), (QStringList{"first piece", "second piece"}));
+    QCOMPARE(rig.memo.mid(rig.memo.size() - 2), (QStringList{"first chunk", "second chunk"}));
     QVERIFY(rig.check.pageText().contains("% </B>http://www.mysite.com/</A>\r\n"));
-    QVERIFY(rig.check.pageText().endsWith("first piecesecond piece\r\n"));
+    QVERIFY(rig.check.pageText().endsWith("first chunksecond chunk\r\n"));
     QCOMPARE(rig.positionsOf(RankEngine::WebCrawler), QList<int>{1});
 }
 
 // Where the network cuts the body does not change the result.
-void TestRankCheck::siteSplitAcrossPiecesIsFound()
+void TestRankCheck::siteSplitAcrossChunksIsFound()
 {
     Rig rig;
     rig.ticked = {RankEngine::WebCrawler};
