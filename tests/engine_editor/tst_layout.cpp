@@ -3,6 +3,10 @@
 // LUMARO_SCREENSHOT_DIR set, each page is also saved as a picture there.
 #include "editorfixture.h"
 
+#include "aboutlm.h"
+#include "addfields.h"
+#include "lengine.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -47,6 +51,7 @@ private slots:
     void initTestCase() { prepareEditor(); }
     void pagesFit_data();
     void pagesFit();
+    void dialogsFit();
 };
 
 void TestLayout::pagesFit_data()
@@ -94,6 +99,31 @@ void TestLayout::pagesFit()
     const QString dir = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         w->grab().save(dir + QStringLiteral("/forgewright-page%1.png").arg(page + 1));
+}
+
+void TestLayout::dialogsFit()
+{
+    EditorBase base;
+    auto w = base.open();
+    TExtraFields extra(w.get());
+    Tengineload load(base.path(QStringLiteral("data")), nullptr, w.get());
+    TAbout about(nullptr, w.get());
+    const QList<QDialog *> dialogs{&extra, &load, &about};
+    for (QDialog *d : dialogs) {
+        d->show();
+        QApplication::processEvents();
+        QStringList faults;
+        for (QWidget *c : d->findChildren<QWidget *>()) {
+            const QString why = c->isVisibleTo(d) ? clipped(c) : QString();
+            if (!why.isEmpty())
+                faults << c->objectName() + QStringLiteral(": ") + why;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(d->windowTitle() + QStringLiteral(": ") + faults.join(QLatin1Char(';'))));
+        const QString dir = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            d->grab().save(dir + QStringLiteral("/forgewright-%1.png").arg(d->objectName()));
+        d->hide();
+    }
 }
 
 QTEST_MAIN(TestLayout)
