@@ -44,11 +44,8 @@ void Tengineload::FormShow()
 {
     guarded(this, [&] {
         const QString list = CustomEngineList::path(m_dataDir);
-        if (PlainList::exists(list)) {
-            const QString kept = ui->toloadlist->text();
-            ui->toloadlist->setItems(PlainList::read(list));
-            ui->toloadlist->setText(kept);
-        }
+        if (PlainList::exists(list))
+            ui->toloadlist->setItems(PlainList::read(list));   // the edit line keeps its text
     });
 }
 

@@ -288,6 +288,7 @@ void TestDefinitions::failedSaveKeepsOldFiles_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("list is a folder") << "list" << "Cannot create file %1/data/custeng.lmx";
     QTest::newRow("definition too large") << "size" << "Unable to write to %1/data/New.lmx";
+    QTest::newRow("data is a file") << "data" << "Cannot create file %1/data/custeng.lmx";
 }
 
 void TestDefinitions::failedSaveKeepsOldFiles()
@@ -295,10 +296,13 @@ void TestDefinitions::failedSaveKeepsOldFiles()
     QFETCH(QString, blocker);
     QFETCH(QString, message);
     EditorBase base;
-    base.write(QStringLiteral("data/New.lmx"), crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=New")}));
+    if (blocker == QLatin1String("data"))
+        base.write(QStringLiteral("data"), QByteArray("not a folder"));
+    else
+        base.write(QStringLiteral("data/New.lmx"), crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=New")}));
     if (blocker == QLatin1String("list"))
         base.write(QStringLiteral("data/custeng.lmx/keep"), QByteArray("x"));
-    else
+    else if (blocker == QLatin1String("size"))
         base.write(QStringLiteral("data/custeng.lmx"), crlf({QStringLiteral("Old")}));
     const auto before = snapshot(base.path());
     auto w = base.open();

@@ -360,6 +360,7 @@ void TestLiveTest::answerLoadsAndRunsNothing()
     QTest::qWait(50);
     QCOMPARE(server.requestCount(), 1);
     QCOMPARE(server.connectionCount(), 1);
+    QVERIFY(viewer->refusedResources() > 0);   // asked for, and refused
     const QString shown = viewer->toPlainText();
     QVERIFY(shown.contains(QStringLiteral("Accepted")));
     QVERIFY(!shown.contains(QStringLiteral("ran")));
