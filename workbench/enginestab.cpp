@@ -5,8 +5,8 @@
 #include "focusentryfilter.h"
 #include "ledcounter.h"
 #include "messages.h"
-#include "engload.h"
-#include "engsave.h"
+#include "namedlistloaddialog.h"
+#include "namedlistsavedialog.h"
 #include "namedlists.h"
 #include "sortedlist.h"
 
@@ -156,7 +156,7 @@ void EnginesTab::TransparentButton4Click()
                                           "Submit list will be saved."));
             return;
         }
-        Tsaveeng dialog(m_ctx.sitesDir(), engines(), m_ctx.window);
+        NamedListSaveDialog dialog(NamedListUse::engineLists(m_ctx.sitesDir()), engines(), m_ctx.window);
         dialog.exec();
     });
 }
@@ -170,11 +170,11 @@ void EnginesTab::TransparentButton3Click()
             Messages::show(m_ctx.window, QStringLiteral("You cannot load an Engine List until you save one."));
             return;
         }
-        Tloadeng dialog(m_ctx.sitesDir(), m_ctx.window);
+        NamedListLoadDialog dialog(NamedListUse::engineLists(m_ctx.sitesDir()), m_ctx.window);
         dialog.exec();
         // A load that failed or was cancelled keeps the choice.
-        if (dialog.loaded() && !listsLocked()) {
-            SortedList::setItems(ui->ListBox2, dialog.engines());
+        if (dialog.outcome().done && !listsLocked()) {
+            SortedList::setItems(ui->ListBox2, dialog.outcome().items);
             refreshEngineCopy();
         }
     });

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -40,6 +41,16 @@ public:
     // The text of the name box's edit line: the name every action uses.
     QString nameText() const;
 
+    // What the dialog did, once it has closed: every named-list dialog
+    // reports through this one result.
+    struct Outcome
+    {
+        bool done = false;     // the list was saved or loaded
+        QString name;          // under this name
+        QStringList items;     // what a load dialog loaded
+    };
+    const Outcome &outcome() const { return m_outcome; }
+
 public slots:
     virtual void BitBtn1Click() = 0;
     virtual void deletesiteClick() {}
@@ -58,6 +69,7 @@ protected:
         return ok;
     }
 
+    void setOutcome(const QString &name, const QStringList &items = {}) { m_outcome = {true, name, items}; }
     void closeAfterOk() { accept(); }
     void closeAfterFailure() { reject(); }
     // Removes every item of the name box's list equal to `name` (exact).
@@ -67,6 +79,7 @@ protected:
     static void setHelpContext(QWidget *w, int context);
 
 private:
+    Outcome m_outcome;
     SimpleCombo *m_box = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_ok = nullptr;

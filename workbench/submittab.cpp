@@ -3,13 +3,13 @@
 
 #include "focusentryfilter.h"
 #include "ledcounter.h"
-#include "loadbatchlist.h"
+#include "namedlistloaddialog.h"
+#include "namedlistsavedialog.h"
 #include "messages.h"
 #include "namedlists.h"
 #include "plainlist.h"
 #include "profilestore.h"
 #include "runpanel.h"
-#include "savebatchlist.h"
 #include "sortedlist.h"
 
 #include <QListWidget>
@@ -148,7 +148,7 @@ void SubmitTab::BitBtn10Click()
             Messages::show(m_ctx.window, QStringLiteral("Before saving a batch list, you must add items."));
             return;
         }
-        Tsavebatch dialog(m_ctx.sitesDir(), sites(), m_ctx.window);
+        NamedListSaveDialog dialog(NamedListUse::batchLists(m_ctx.sitesDir()), sites(), m_ctx.window);
         dialog.exec();
     });
 }
@@ -162,10 +162,10 @@ void SubmitTab::BitBtn9Click()
             Messages::show(m_ctx.window, QStringLiteral("You cannot load a batch list until you save one."));
             return;
         }
-        Tloadbatch dialog(m_ctx.sitesDir(), m_ctx.window);
+        NamedListLoadDialog dialog(NamedListUse::batchLists(m_ctx.sitesDir()), m_ctx.window);
         dialog.exec();
         // A load that failed or was cancelled keeps the sites as they were.
-        if (dialog.loaded() && !listsLocked())
-            SortedList::setItems(ui->ListBox4, dialog.urls());
+        if (dialog.outcome().done && !listsLocked())
+            SortedList::setItems(ui->ListBox4, dialog.outcome().items);
     });
 }

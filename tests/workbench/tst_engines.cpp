@@ -3,8 +3,8 @@
 // through their dialogs the way a user does.
 #include "workbenchfixture.h"
 
-#include "engload.h"
-#include "engsave.h"
+#include "namedlistloaddialog.h"
+#include "namedlistsavedialog.h"
 #include "httpserverfixture.h"
 #include "ledcounter.h"
 #include "namedlists.h"

@@ -5,9 +5,9 @@
 
 #include "httpserverfixture.h"
 #include "ledcounter.h"
-#include "loadbatchlist.h"
+#include "namedlistloaddialog.h"
 #include "namedlists.h"
-#include "savebatchlist.h"
+#include "namedlistsavedialog.h"
 
 #include "ui_submitUnit.h"
 
