@@ -2,8 +2,8 @@
 // The common shape of the named-list dialogs (site profiles, engine lists,
 // batch lists): a caption label over a name box of the simple style (edit line
 // above an always-open list), an optional "Delete" button, Cancel and OK.
-// Modal, fixed size, no title-bar buttons, centred on the screen. OK is the
-// default button; Esc cancels.
+// Layout in namedlistdialog.ui. Modal, fixed size, no title-bar buttons,
+// centred on the screen. OK is the default button; Esc cancels.
 //
 // Subclasses fill the name box in FormShow() (each time the dialog is shown),
 // act in BitBtn1Click() (OK) and, when they have one, deletesiteClick(). The
@@ -14,9 +14,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class SimpleCombo;
+namespace Ui { class NamedListDialog; }
 
 class NamedListDialog : public QDialog
 {
@@ -32,6 +35,7 @@ public:
     };
 
     NamedListDialog(const Setup &setup, QWidget *parent);
+    ~NamedListDialog() override;
 
     SimpleCombo *nameBox() const { return m_box; }
     QLabel *captionLabel() const { return m_label; }
@@ -79,6 +83,7 @@ protected:
     static void setHelpContext(QWidget *w, int context);
 
 private:
+    std::unique_ptr<Ui::NamedListDialog> m_form;
     Outcome m_outcome;
     SimpleCombo *m_box = nullptr;
     QLabel *m_label = nullptr;
