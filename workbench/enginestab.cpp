@@ -3,7 +3,6 @@
 
 #include "doubleclickfilter.h"
 #include "focusentryfilter.h"
-#include "ledcounter.h"
 #include "messages.h"
 #include "namedlistloaddialog.h"
 #include "namedlistsavedialog.h"
@@ -89,8 +88,7 @@ void EnginesTab::Button2Click()
         if (listsLocked())
             return;
         SortedList::setItems(ui->ListBox2, SortedList::items(ui->ListBox1));
-        ui->Label2->setText(QStringLiteral("Engines to Submit:"));
-        ui->ledn1->setValue(ui->ListBox2->count());
+        emit engineCountShown(ui->ListBox2->count());
         refreshEngineCopy();
         emit submitPageWanted();
     });
@@ -103,8 +101,7 @@ void EnginesTab::BitBtn5Click()
             return;
         SortedList::setItems(ui->ListBox2, majorEngines());
         refreshEngineCopy();
-        ui->Label2->setText(QStringLiteral("Engines to Submit:"));
-        ui->ledn1->setValue(ui->ListBox2->count());
+        emit engineCountShown(ui->ListBox2->count());
     });
 }
 

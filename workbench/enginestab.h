@@ -25,6 +25,8 @@ public:
 
 signals:
     void enginesChanged(const QStringList &engines);
+    // "Select All Engines" and "Major Engines" show the count on the Submit tab.
+    void engineCountShown(int count);
     // "Select All Engines" takes the user on to the Submit tab.
     void submitPageWanted();
 

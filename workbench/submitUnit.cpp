@@ -147,6 +147,7 @@ QString TForm1::productHomePage() const
 void TForm1::connectTabs()
 {
     connect(engines(), &EnginesTab::enginesChanged, submit(), &SubmitTab::showEngines);
+    connect(engines(), &EnginesTab::engineCountShown, submit(), &SubmitTab::showEngineCount);
     connect(engines(), &EnginesTab::submitPageWanted, this, [this] {
         // A switch made by the program, not by the user: the tab-change
         // handler (which takes over the site combo's text) does not run.

@@ -67,6 +67,12 @@ void SubmitTab::showEngines(const QStringList &engines)
     ui->ListBox3->addItems(engines);
 }
 
+void SubmitTab::showEngineCount(int count)
+{
+    ui->Label2->setText(QStringLiteral("Engines to Submit:"));
+    ui->ledn1->setValue(count);
+}
+
 void SubmitTab::pageChanged()
 {
     const QString u = m_ctx.site->siteUrl();
@@ -74,8 +80,7 @@ void SubmitTab::pageChanged()
         ui->sitestosubmitcb->setCurrentIndex(-1);
         ui->sitestosubmitcb->setEditText(u);
     }
-    ui->Label2->setText(QStringLiteral("Engines to Submit:"));
-    ui->ledn1->setValue(ui->ListBox3->count());
+    showEngineCount(ui->ListBox3->count());
 }
 
 void SubmitTab::setRunning(bool running)

@@ -27,6 +27,8 @@ public:
 public slots:
     // `ListBox3` := the engines chosen on the Engines tab.
     void showEngines(const QStringList &engines);
+    // `Label2` := "Engines to Submit:", `ledn1` := count.
+    void showEngineCount(int count);
     // Another tab was chosen: the site combo takes the site's URL, and the
     // engine counter the number of engines.
     void pageChanged();

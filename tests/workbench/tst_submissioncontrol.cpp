@@ -2,6 +2,8 @@
 // Pause and Resume, the time-out, closing the window, a second start, and a
 // proxy change between two requests. The server holds requests open (or
 // answers when released) so that each action lands inside the request.
+// The form first: the fixture reads the run's controls through it.
+#include "ui_submitUnit.h"
 #include "submissionrunfixture.h"
 
 #include "clock.h"
@@ -136,7 +138,7 @@ void TestSubmissionControl::cancelDuringRequest()
     b.submit();
     Messages::setOnShown(nullptr);
 
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     QVERIFY(heldDuringMessage);
     QCOMPARE(Messages::shownTexts(), (QStringList{kConnect, kCancelling}));
     QCOMPARE(b.server.requestCount(), 1);
@@ -355,7 +357,7 @@ void TestSubmissionControl::proxyChangeDuringRun()
 
     RunBench b;
     twoEngines(b);
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     u->proxycheck->setChecked(true);
     u->proxyserver->setText(proxy.host());
     u->proxyport->setText(QString::number(proxy.port()));

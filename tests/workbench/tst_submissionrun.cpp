@@ -2,6 +2,8 @@
 // the outcome of each kind of reply, what the run leaves in the lists, the
 // counters and error.log, the sounds, the automatic reports and the
 // last-submission stamp of the site profiles.
+// The form first: the fixture reads the run's controls through it.
+#include "ui_submitUnit.h"
 #include "submissionrunfixture.h"
 
 #include "clock.h"
@@ -221,7 +223,7 @@ void TestSubmissionRun::defaultsStayInControls()
     b.w->siteData()->setSiteRecord(siteOf(UrlOnly));
     b.submit();
 
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     QCOMPARE(u->key1->text(), kSite);
     QCOMPARE(u->key2->text(), QString());
     QCOMPARE(u->title->text(), QStringLiteral("None Entered"));
@@ -370,7 +372,7 @@ void TestSubmissionRun::outcome()
     QCOMPARE(s.pb1max, 1);
 
     // The end of the run.
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     QCOMPARE(Messages::shownTexts(), (QStringList{kConnect, kComplete}));
     QCOMPARE(u->statusl->text(), QStringLiteral("Complete"));
     QCOMPARE(u->beingsubmittedl->text(), QString(50, QLatin1Char('.')));
@@ -593,7 +595,7 @@ void TestSubmissionRun::buttonsAfterEnding()
 {
     QFETCH(QString, ending);
     RunBench b;
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     // A list button that was off before the run stays off after it.
     u->BitBtn9->setEnabled(false);
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"),
@@ -653,7 +655,7 @@ void TestSubmissionRun::soundsInOrder()
     const QString complete = b.path(QStringLiteral("complete.wav"));
     for (const QString &f : {sub, fail, site, complete})
         writeBytes(f, "RIFF");
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     u->subwav->setText(sub);
     u->failwav->setText(fail);
     u->sitewav->setText(site);
@@ -730,7 +732,7 @@ void TestSubmissionRun::automaticReportsInOrder()
     b.setEngines({QStringLiteral("Alpha")});
     b.setSites({kSite, QStringLiteral("http://second.example/")});
     b.setSiteUrl(QStringLiteral("http://"), QStringLiteral("www.example.com/"));
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     u->emailcheck->setChecked(true);
     u->textcheck->setChecked(true);
     u->htmlcheck->setChecked(true);
