@@ -1,15 +1,16 @@
-// Submit tab: the submission run. Every site of Sites to Submit goes to every
+// The submission run. Every site of Sites to Submit goes to every
 // engine of Engines to Submit, one request at a time, inside the handler of
 // "Submit!". The HTTP client waits in an event loop, so Cancel, Skip, Pause and
 // the time-out act meanwhile: their handlers interrupt the request and set
 // flags that the run reads when the request returns.
-#include "submitUnit.h"
+#include "runpanel.h"
 #include "ui_submitUnit.h"
 
 #include "apperror.h"
 #include "clock.h"
 #include "errorlogfile.h"
 #include "httpclient.h"
+#include "options.h"
 #include "messages.h"
 #include "pause.h"
 #include "profilestore.h"
@@ -79,10 +80,10 @@ private:
 // does not start; once the run's buttons are set, every way of ending (an
 // exception included) returns them to their idle states. A close asked for
 // during the run is carried out when it ends.
-class TForm1::RunLock
+class RunPanel::RunLock
 {
 public:
-    explicit RunLock(TForm1 &w) : m_w(w)
+    explicit RunLock(RunPanel &w) : m_w(w)
     {
         m_w.m_running = true;
         m_w.m_closeAfterRun = false;
@@ -96,7 +97,7 @@ public:
         m_w.m_running = false;
         if (m_w.m_closeAfterRun) {
             m_w.m_closeAfterRun = false;
-            QTimer::singleShot(0, &m_w, &QWidget::close);
+            QTimer::singleShot(0, m_w.m_ctx.window, &QWidget::close);
         }
     }
 
@@ -105,14 +106,6 @@ public:
 
     void setRunButtons()
     {
-        // Buttons that change the lists the run reads: off during the run, and
-        // back to what they were.
-        Ui::Form1 *ui = m_w.ui;
-        m_locked.clear();
-        for (QWidget *b : {static_cast<QWidget *>(ui->siestosubmitaddb), static_cast<QWidget *>(ui->TransparentButton1),
-                           static_cast<QWidget *>(ui->BitBtn9), static_cast<QWidget *>(ui->TransparentButton3)}) {
-            m_locked.append({QPointer<QWidget>(b), b->isEnabled()});
-        }
         setButtons(true);
         m_buttonsSet = true;
     }
@@ -128,27 +121,20 @@ private:
         ui->BitBtn14->setEnabled(!running);
         ui->BitBtn13->setEnabled(!running);
         ui->BitBtn3->setEnabled(!running);
-        ui->Button1->setEnabled(!running);
-        ui->Button2->setEnabled(!running);
-        ui->BitBtn5->setEnabled(!running);
-        ui->Button3->setEnabled(!running);
-        for (const auto &entry : std::as_const(m_locked)) {
-            if (entry.first)
-                entry.first->setEnabled(running ? false : entry.second);
-        }
+        // The tabs whose lists the run reads turn off what changes them.
+        emit m_w.runningChanged(running);
     }
 
-    TForm1 &m_w;
+    RunPanel &m_w;
     bool m_buttonsSet = false;
-    QList<QPair<QPointer<QWidget>, bool>> m_locked;
 };
 
 // ---------------------------------------------------------------- the run
 
-class TForm1::Run
+class RunPanel::Run
 {
 public:
-    explicit Run(TForm1 &w) : m_w(w), ui(w.ui) {}
+    explicit Run(RunPanel &w) : m_w(w), ui(w.ui) {}
 
     // Everything after the start checks; returns when the run has ended
     // (completed, cancelled or stopped by a missing definition or an empty URL).
@@ -169,7 +155,7 @@ private:
     Ending skippedRaised();
     void failed(const QString &message);
 
-    QString baseDir() const { return m_w.progdir(); }
+    QString baseDir() const { return m_w.m_ctx.progdir; }
     void updateSuccessCount();
     void updateFailureCount();
     void stepGauges();
@@ -180,19 +166,19 @@ private:
         ui->statusl->setText(text);
         ui->statusl->setBlinking(blinking);
     }
-    void playIfChecked(const QCheckBox *box, const QLineEdit *file);
+    void playIfChecked(bool ticked, const QString &path);
 
-    TForm1 &m_w;
+    RunPanel &m_w;
     Ui::Form1 *ui;
     SubmissionRequest m_request;
 };
 
-void TForm1::Run::execute(RunLock &lock)
+void RunPanel::Run::execute(RunLock &lock)
 {
     // Start: flags, buttons, panel and lists.
-    m_w.m_cancelrun = false;
-    m_w.m_skipengine = false;
-    m_w.m_runstarted = Clock::longTime();
+    m_w.state().cancelrun = false;
+    m_w.state().skipengine = false;
+    m_w.state().runstarted = Clock::longTime();
 
     lock.setRunButtons();
     ui->statusl->setText(QString());
@@ -215,17 +201,17 @@ void TForm1::Run::execute(RunLock &lock)
     ui->statusl->setText(QStringLiteral("Complete"));
     ui->beingsubmittedl->setText(periods());
     ui->currentenginel->setText(periods());
-    playIfChecked(ui->completewavchk, ui->completewav);
+    playIfChecked(m_w.options().wavComplete, m_w.options().completeWav);
     processEvents();
     ui->Led->setOn(false);
-    Messages::show(&m_w, QStringLiteral("Submission Complete."));
-    m_w.m_runcompleted = Clock::longTime();
+    Messages::show(m_w.m_ctx.window, QStringLiteral("Submission Complete."));
+    m_w.state().runcompleted = Clock::longTime();
     // Cancel pressed after the last request: the panel shows the cancelled state.
-    if (m_w.m_cancelrun)
+    if (m_w.state().cancelrun)
         endByCancelling();
 }
 
-TForm1::Run::Ending TForm1::Run::submitSite(int position)
+RunPanel::Run::Ending RunPanel::Run::submitSite(int position)
 {
     ui->successlist->clear();
     ui->failedlist->clear();
@@ -239,7 +225,7 @@ TForm1::Run::Ending TForm1::Run::submitSite(int position)
     setGauge(ui->ProgressBar1, 0);
     showGauges();
 
-    m_w.m_skipengine = false;
+    m_w.state().skipengine = false;
     if (position >= ui->ListBox4->count())
         throw AppError(QStringLiteral("List index out of bounds (%1)").arg(position));
     const QString siteUrl = ui->ListBox4->item(position)->text();
@@ -247,11 +233,11 @@ TForm1::Run::Ending TForm1::Run::submitSite(int position)
 
     // The site's saved profile, when one is stored for its URL, fills the
     // site controls; otherwise they are used as they stand.
-    ProfileStore store(m_w.sitesDir());
+    ProfileStore store(m_w.m_ctx.sitesDir());
     const QString profileName = store.profileForUrl(siteUrl);
     if (!profileName.isEmpty()) {
         const ProfileStore::Loaded loaded = store.load(profileName);
-        m_w.showLoadedProfile(loaded.record, loaded.lastRun);
+        m_w.m_ctx.site->showLoadedProfile(loaded.record, loaded.lastRun);
     }
 
     const int engineCount = ui->ListBox2->count();
@@ -262,34 +248,34 @@ TForm1::Run::Ending TForm1::Run::submitSite(int position)
     return endOfSite(profileName);
 }
 
-TForm1::Run::Ending TForm1::Run::submitEngine(int position)
+RunPanel::Run::Ending RunPanel::Run::submitEngine(int position)
 {
-    m_w.m_skipengine = false;
+    m_w.state().skipengine = false;
     if (position >= ui->ListBox2->count())
         throw AppError(QStringLiteral("List index out of bounds (%1)").arg(position));
     const QString engine = ui->ListBox2->item(position)->text();
-    m_w.m_curengine = engine;
+    m_w.state().curengine = engine;
     ui->currentenginel->setText(engine);
 
     // The request, with the defaults of empty site fields written back into
     // the controls.
-    SiteRecord record = m_w.siteRecord();
+    SiteRecord record = m_w.m_ctx.site->siteRecord();
     const SiteRecord before = record;
     const RequestBuilder::Outcome built =
-        RequestBuilder::build(m_w.dataDir(), engine, record, m_w.endpoints(), m_request);
+        RequestBuilder::build(m_w.m_ctx.dataDir(), engine, record, m_w.m_ctx.endpoints, m_request);
     if (built == RequestBuilder::Outcome::MissingDefinition) {
-        Messages::show(&m_w, QStringLiteral("Data file for ") + engine + QStringLiteral(" missing."));
+        Messages::show(m_w.m_ctx.window, QStringLiteral("Data file for ") + engine + QStringLiteral(" missing."));
         return Ending::Stop;
     }
     if (built == RequestBuilder::Outcome::EmptyUrl) {
-        m_w.m_descline = m_request.descline;
+        m_w.state().descline = m_request.descline;
         return Ending::Stop;
     }
     if (!(record == before))
-        m_w.setSiteRecord(record);
-    m_w.m_descline = m_request.descline;
+        m_w.m_ctx.site->setSiteRecord(record);
+    m_w.state().descline = m_request.descline;
 
-    if (m_w.m_cancelrun) {
+    if (m_w.state().cancelrun) {
         endByCancelling();
         return Ending::Stop;
     }
@@ -297,14 +283,14 @@ TForm1::Run::Ending TForm1::Run::submitEngine(int position)
     lampColor(kGreen);
     ui->Led->setOn(true);
 
-    HttpClient *http = m_w.HTTP1;
+    HttpClient *http = m_w.m_ctx.submitHttp;
     http->setContentType(QStringLiteral("application/x-www-form-urlencoded"));
     ui->currentenginel->setText(engine);
     status(QStringLiteral("Attempting to Post Site"), true);
     processEvents();
 
     // One request; the time-out timer runs for it alone.
-    m_w.m_timedout = false;
+    m_w.state().timedout = false;
     m_w.m_interrupted = false;
     bool raised = false;
     QString message;
@@ -328,21 +314,21 @@ TForm1::Run::Ending TForm1::Run::submitEngine(int position)
     // returned, so the flags decide (timed out or skipped). A real failure that
     // came back before the abort keeps its message.
     const bool interrupted = raised && m_w.m_interrupted && message == kAbortedMessage
-                             && (m_w.m_timedout || m_w.m_skipengine);
+                             && (m_w.state().timedout || m_w.state().skipengine);
     m_w.m_interrupted = false;
     processEvents();
 
     if (!raised || interrupted) {
-        if (m_w.m_timedout)
-            m_w.m_skipengine = true;
-        if (!m_w.m_skipengine)
+        if (m_w.state().timedout)
+            m_w.state().skipengine = true;
+        if (!m_w.state().skipengine)
             successReturned();
         else if (timedOutOrSkippedReturned() == Ending::Stop)
             return Ending::Stop;
     } else {
         m_w.deleteindex();
         ui->ledn1->setValue(ui->ListBox3->count());
-        if (m_w.m_skipengine) {
+        if (m_w.state().skipengine) {
             if (skippedRaised() == Ending::Stop)
                 return Ending::Stop;
         } else if (message == QLatin1String("151: 302 Found")
@@ -354,47 +340,47 @@ TForm1::Run::Ending TForm1::Run::submitEngine(int position)
         }
     }
 
-    if (m_w.m_cancelrun) {
+    if (m_w.state().cancelrun) {
         endByCancelling();
         return Ending::Stop;
     }
     return Ending::GoOn;
 }
 
-void TForm1::Run::successReturned()
+void RunPanel::Run::successReturned()
 {
     status(QStringLiteral("Posted Site"), false);
-    SortedList::insert(ui->successlist, m_w.m_curengine);
+    SortedList::insert(ui->successlist, m_w.state().curengine);
     updateSuccessCount();
     stepGauges();
     m_w.deleteindex();
     ui->ledn1->setValue(ui->ListBox3->count());
     processEvents();
-    playIfChecked(ui->subwavchk, ui->subwav);
+    playIfChecked(m_w.options().wavSubmission, m_w.options().submissionWav);
 }
 
-void TForm1::Run::success302()
+void RunPanel::Run::success302()
 {
     status(QStringLiteral("Posted Site"), false);
-    SortedList::insert(ui->successlist, m_w.m_curengine);
+    SortedList::insert(ui->successlist, m_w.state().curengine);
     updateSuccessCount();
     stepGauges();
-    ui->currentenginel->setText(m_w.m_curengine);
+    ui->currentenginel->setText(m_w.state().curengine);
     processEvents();
-    playIfChecked(ui->subwavchk, ui->subwav);
+    playIfChecked(m_w.options().wavSubmission, m_w.options().submissionWav);
 }
 
-TForm1::Run::Ending TForm1::Run::timedOutOrSkippedReturned()
+RunPanel::Run::Ending RunPanel::Run::timedOutOrSkippedReturned()
 {
-    const QString engine = m_w.m_curengine;
-    const bool timedOut = m_w.m_timedout;
+    const QString engine = m_w.state().curengine;
+    const bool timedOut = m_w.state().timedout;
     if (timedOut)
         ErrorLogFile::appendTimedOut(baseDir(), engine);
     else
         ErrorLogFile::appendSkipped(baseDir(), engine);
     processEvents();
     status(timedOut ? QStringLiteral("Site Timed Out") : QStringLiteral("Site Skipped"), true);
-    if (m_w.m_cancelrun) {
+    if (m_w.state().cancelrun) {
         endByCancelling();
         return Ending::Stop;
     }
@@ -407,17 +393,17 @@ TForm1::Run::Ending TForm1::Run::timedOutOrSkippedReturned()
     ui->ledn1->setValue(ui->ListBox3->count());
     ui->currentenginel->setText(engine);
     processEvents();
-    playIfChecked(ui->failwavchk, ui->failwav);
+    playIfChecked(m_w.options().wavFailure, m_w.options().failureWav);
     return Ending::GoOn;
 }
 
-TForm1::Run::Ending TForm1::Run::skippedRaised()
+RunPanel::Run::Ending RunPanel::Run::skippedRaised()
 {
-    const QString engine = m_w.m_curengine;
+    const QString engine = m_w.state().curengine;
     ErrorLogFile::appendSkipped(baseDir(), engine);
     processEvents();
     status(QStringLiteral("Site Skipped"), true);
-    if (m_w.m_cancelrun) {
+    if (m_w.state().cancelrun) {
         endByCancelling();
         return Ending::Stop;
     }
@@ -427,13 +413,13 @@ TForm1::Run::Ending TForm1::Run::skippedRaised()
     stepGauges();
     ui->currentenginel->setText(engine);
     processEvents();
-    playIfChecked(ui->failwavchk, ui->failwav);
+    playIfChecked(m_w.options().wavFailure, m_w.options().failureWav);
     return Ending::GoOn;
 }
 
-void TForm1::Run::failed(const QString &message)
+void RunPanel::Run::failed(const QString &message)
 {
-    const QString engine = m_w.m_curengine;
+    const QString engine = m_w.state().curengine;
     ErrorLogFile::appendFailed(baseDir(), message, engine, m_request.addUrlPage, m_request.method,
                                m_request.url);
     processEvents();
@@ -444,12 +430,12 @@ void TForm1::Run::failed(const QString &message)
     stepGauges();
     ui->currentenginel->setText(engine);
     processEvents();
-    playIfChecked(ui->failwavchk, ui->failwav);
+    playIfChecked(m_w.options().wavFailure, m_w.options().failureWav);
 }
 
-TForm1::Run::Ending TForm1::Run::endOfSite(const QString &profileName)
+RunPanel::Run::Ending RunPanel::Run::endOfSite(const QString &profileName)
 {
-    playIfChecked(ui->sitewavchk, ui->sitewav);
+    playIfChecked(m_w.options().wavSiteRun, m_w.options().siteRunWav);
     processEvents();
 
     setGauge(ui->ProgressBar1, 0);
@@ -459,34 +445,34 @@ TForm1::Run::Ending TForm1::Run::endOfSite(const QString &profileName)
     ui->ledn7->setValue(0);
     ui->Led->setOn(false);
 
-    if (m_w.m_cancelrun) {
+    if (m_w.state().cancelrun) {
         endByCancelling();
         return Ending::Stop;
     }
 
     // Automatic reports on the site just finished: HTML, text, e-mail.
-    if (ui->htmlcheck->isChecked()) {
-        m_w.m_runcompleted = Clock::longTime();
-        m_w.m_autoreport = true;
-        m_w.savehtm();
+    if (m_w.options().autoHtml) {
+        m_w.state().runcompleted = Clock::longTime();
+        m_w.state().autoreport = true;
+        m_w.writeReport(m_w.m_reports.html);
     }
-    if (ui->textcheck->isChecked()) {
-        m_w.m_runcompleted = Clock::longTime();
-        m_w.m_autoreport = true;
-        m_w.savetext();
+    if (m_w.options().autoText) {
+        m_w.state().runcompleted = Clock::longTime();
+        m_w.state().autoreport = true;
+        m_w.writeReport(m_w.m_reports.text);
     }
-    if (ui->emailcheck->isChecked()) {
-        m_w.m_runcompleted = Clock::longTime();
-        m_w.m_autoreport = true;
-        m_w.sendmail();
+    if (m_w.options().autoMail) {
+        m_w.state().runcompleted = Clock::longTime();
+        m_w.state().autoreport = true;
+        m_w.writeReport(m_w.m_reports.email);
     }
 
     if (!profileName.isEmpty())
-        ProfileStore(m_w.sitesDir()).stampLastRun(profileName, Clock::shortDate());
+        ProfileStore(m_w.m_ctx.sitesDir()).stampLastRun(profileName, Clock::shortDate());
     return Ending::GoOn;
 }
 
-void TForm1::Run::endByCancelling()
+void RunPanel::Run::endByCancelling()
 {
     ui->Led->setOn(false);
     ui->statusl->setBlinking(false);
@@ -500,67 +486,86 @@ void TForm1::Run::endByCancelling()
     ui->ledn7->setValue(0);
 }
 
-void TForm1::Run::updateSuccessCount()
+void RunPanel::Run::updateSuccessCount()
 {
     ui->ledn2->setValue(ui->successlist->count());
     ui->ledn4->setValue(ui->successlist->count());
 }
 
-void TForm1::Run::updateFailureCount()
+void RunPanel::Run::updateFailureCount()
 {
     ui->ledn3->setValue(ui->failedlist->count());
     ui->ledn5->setValue(ui->failedlist->count());
 }
 
-void TForm1::Run::stepGauges()
+void RunPanel::Run::stepGauges()
 {
     setGauge(ui->ProgressBar1, ui->ProgressBar1->value() + 1);
     setGauge(ui->ProgressBar2, ui->ProgressBar2->value() - 1);
     showGauges();
 }
 
-void TForm1::Run::showGauges()
+void RunPanel::Run::showGauges()
 {
     ui->ledn6->setValue(ui->ProgressBar1->value());
     ui->ledn7->setValue(ui->ProgressBar2->value());
 }
 
-void TForm1::Run::playIfChecked(const QCheckBox *box, const QLineEdit *file)
+void RunPanel::Run::playIfChecked(bool ticked, const QString &path)
 {
-    const QString path = file->text();
-    if (box->isChecked() && !path.isEmpty() && QFileInfo(path).isFile())
+    if (ticked && !path.isEmpty() && QFileInfo(path).isFile())
         SoundPlayer::play(path);
 }
 
 // ---------------------------------------------------------------- handlers
 
-void TForm1::connectRun()
+RunPanel::RunPanel(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("runPanel"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+}
+
+void RunPanel::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
+{
+    ui = form;
+    m_ctx = ctx;
+}
+
+void RunPanel::writeReport(const std::function<void()> &writer)
+{
+    if (writer)
+        writer();
+}
+
+void RunPanel::connectHandlers()
 {
     ui->Led->setOffColor(kLampOff);
     ui->Led->setOnColor(kGreen);
     ui->Led->setInterval(1000);
     ui->Led->setBlinking(true);
 
-    connect(ui->BitBtn1, &QAbstractButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(ui->BitBtn2, &QAbstractButton::clicked, this, &TForm1::BitBtn2Click);
-    connect(ui->skipbtn, &QAbstractButton::clicked, this, &TForm1::skipbtnClick);
-    connect(ui->pausebtn, &QAbstractButton::clicked, this, &TForm1::pausebtnClick);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(ui->BitBtn1, &QAbstractButton::clicked, this, &RunPanel::BitBtn1Click);
+    connect(ui->BitBtn2, &QAbstractButton::clicked, this, &RunPanel::BitBtn2Click);
+    connect(ui->skipbtn, &QAbstractButton::clicked, this, &RunPanel::skipbtnClick);
+    connect(ui->pausebtn, &QAbstractButton::clicked, this, &RunPanel::pausebtnClick);
+    connect(Timer1, &QTimer::timeout, this, &RunPanel::Timer1Timer);
     new MouseMoveWatcher(ui->beingsubmittedl, [this] { beingsubmittedlMouseMove(); }, this);
 }
 
-void TForm1::BitBtn1Click()
+void RunPanel::BitBtn1Click()
 {
     // One run at a time: a second start (the Import and AutoRun window invokes
     // this handler directly) is refused while one is in progress.
     if (m_running)
         return;
-    guarded(this, [&] {
+    guarded(m_ctx.window, [&] {
         // The time-out in seconds, refused before anything changes: a text
         // that is no whole number (or too large for the timer) with the
         // conversion message; a number below 1, which would end every request
         // at once, with its own.
-        const QString timeoutText = ui->timeoutcb->currentText();
+        const QString timeoutText = options().httpTimeout;
         const int seconds = strToInt(timeoutText);
         if (seconds < 1)
             throw AppError(QStringLiteral("The time-out must be a whole number of seconds from 1 up."));
@@ -569,31 +574,31 @@ void TForm1::BitBtn1Click()
         Timer1->setInterval(seconds * 1000);
 
         if (ui->ListBox4->count() == 0) {
-            Messages::show(this, QStringLiteral("You don't have any websites listed in the Sites To Submit Box.  "
+            Messages::show(m_ctx.window, QStringLiteral("You don't have any websites listed in the Sites To Submit Box.  "
                                                 "Select a saved site to submit and try again."));
             return;
         }
 
         RunLock lock(*this);
-        m_autorunflag = false;
-        Messages::show(this, QStringLiteral("Make sure you have an internet connection established and then hit OK"));
+        state().autorunflag = false;
+        Messages::show(m_ctx.window, QStringLiteral("Make sure you have an internet connection established and then hit OK"));
         Run(*this).execute(lock);
     });
 }
 
-void TForm1::interruptRequest()
+void RunPanel::interruptRequest()
 {
-    if (HTTP1->isBusy())
+    if (m_ctx.submitHttp->isBusy())
         m_interrupted = true;
-    HTTP1->abort();
+    m_ctx.submitHttp->abort();
 }
 
-void TForm1::BitBtn2Click()
+void RunPanel::BitBtn2Click()
 {
-    guarded(this, [&] {
+    guarded(m_ctx.window, [&] {
         interruptRequest();
-        m_cancelrun = true;
-        m_skipengine = true;
+        state().cancelrun = true;
+        state().skipengine = true;
         ui->Led->setOn(false);
         ui->statusl->setBlinking(false);
         ui->beingsubmittedl->setText(periods());
@@ -604,25 +609,25 @@ void TForm1::BitBtn2Click()
         setGauge(ui->ProgressBar2, 0);
         ui->ledn7->setValue(0);
         processEvents();
-        Messages::show(this, QStringLiteral("Current submission run is being cancelled.  This may take a moment."));
+        Messages::show(m_ctx.window, QStringLiteral("Current submission run is being cancelled.  This may take a moment."));
     });
 }
 
-void TForm1::skipbtnClick()
+void RunPanel::skipbtnClick()
 {
-    guarded(this, [&] {
+    guarded(m_ctx.window, [&] {
         interruptRequest();
-        m_skipengine = true;
+        state().skipengine = true;
         processEvents();
     });
 }
 
-void TForm1::pausebtnClick()
+void RunPanel::pausebtnClick()
 {
-    guarded(this, [&] {
+    guarded(m_ctx.window, [&] {
         ui->Led->setOnColor(kOrange);
         ui->statusl->setText(QStringLiteral("Paused"));
-        TPause pause(this);
+        TPause pause(m_ctx.window);
         connect(&pause, &TPause::resumed, this, [this] {
             ui->statusl->setText(QStringLiteral("Attempting to Post Site"));
             ui->statusl->setBlinking(true);
@@ -632,33 +637,33 @@ void TForm1::pausebtnClick()
     });
 }
 
-void TForm1::Timer1Timer()
+void RunPanel::Timer1Timer()
 {
-    guarded(this, [&] {
-        m_timedout = true;
+    guarded(m_ctx.window, [&] {
+        state().timedout = true;
         interruptRequest();
         Timer1->stop();
     });
 }
 
-void TForm1::beingsubmittedlMouseMove()
+void RunPanel::beingsubmittedlMouseMove()
 {
     ui->beingsubmittedl->setToolTip(ui->beingsubmittedl->text());
 }
 
-void TForm1::deleteindex()
+void RunPanel::deleteindex()
 {
     if (ui->ListBox3->count() > 0)
         delete ui->ListBox3->takeItem(0);
 }
 
-bool TForm1::prepareClose()
+bool RunPanel::prepareClose()
 {
     if (!m_running)
         return true;
     m_closeAfterRun = true;
-    m_cancelrun = true;
-    m_skipengine = true;
+    state().cancelrun = true;
+    state().skipengine = true;
     interruptRequest();
     return false;
 }
