@@ -246,7 +246,7 @@ void TestSitesToSubmit::tabChange()
     Window w(base);
     Ui::Form1 *ui = w.ui();
     ui->BitBtn5->click();           // nine engines to submit
-    ui->ListBox3->takeItem(0);      // as the run does: the LED counts the copy
+    delete ui->ListBox3->takeItem(0);   // as the run does: the LED counts the copy
     ui->Label2->setText(QStringLiteral("marker"));
     ui->url->setText(url);
     ui->sitestosubmitcb->setEditText(QStringLiteral("typed before"));
