@@ -197,6 +197,9 @@ void TestIniFile::writeLayout_data()
         << two << QStringList{"d|a|k1"} << QByteArray("[A]\r\nK2=b\r\n\r\n[B]\r\nK=c\r\n");
     QTest::newRow("delete key then write appends")
         << two << QStringList{"d|A|K1", "w|A|K1|x"} << QByteArray("[A]\r\nK2=b\r\nK1=x\r\n\r\n[B]\r\nK=c\r\n");
+    QTest::newRow("first line beginning with U+FEFF kept")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfnote\r\n[A]\r\nK=a\r\n") << QStringList{"w|A|K|b"}
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfnote\r\n[A]\r\nK=b\r\n");
     QTest::newRow("last line without break gets one")
         << QByteArray("[A]\r\nK=a") << QStringList{"w|A|K|b"} << QByteArray("[A]\r\nK=b\r\n");
 }
