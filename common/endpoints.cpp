@@ -130,8 +130,8 @@ bool isValidHost(const QString &value)
     if (m.capturedLength(1) > 0 && !withinDnsLimits(m.capturedView(1)))
         return false;
     // The value only counts when the HTTP client can send to it: a host its
-    // URL parser refuses (an over-long label, a malformed IPv6 address, an
-    // "xn--" label that is no valid punycode) would fail every request.
+    // URL parser refuses (a malformed IPv6 address, say) would fail every
+    // request with "Invalid URL".
     const QUrl url(QStringLiteral("http://") + value + QLatin1Char('/'), QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty();
 }
@@ -152,7 +152,8 @@ bool isValidUrl(const QString &value)
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return !url.host().isEmpty() && url.userInfo().isEmpty() && !url.hasFragment();
+    return !url.host().isEmpty() && withinDnsLimits(url.host()) && url.userInfo().isEmpty()
+        && !url.hasFragment();
 }
 
 } // namespace

@@ -261,6 +261,16 @@ void TestInstallData::endpointsRefuseMalformed_data()
     QTest::newRow("url file") << "UpdateArchive" << "file:///etc/passwd" << false;
     QTest::newRow("url no host") << "SignUpForm" << "http:///x" << false;
     QTest::newRow("url with blank") << "SignUpForm" << "http://a.test/x y" << false;
+    QTest::newRow("url host label of 64")
+        << "UpdateArchive" << "http://" + QString(64, 'a') + ".example/lmeng.zip" << false;
+    QTest::newRow("url host of 253")
+        << "SignUpForm"
+        << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd') + "/x"
+        << true;
+    QTest::newRow("url host of 254")
+        << "SignUpForm"
+        << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(62, 'd') + "/x"
+        << false;
 }
 
 void TestInstallData::endpointsRefuseMalformed()

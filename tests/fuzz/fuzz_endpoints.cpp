@@ -24,6 +24,13 @@ bool isHostKey(const QString &key)
         && key != QLatin1String("UpdateArchive");
 }
 
+void checkDnsLimits(const QString &name)
+{
+    FUZZ_CHECK(name.size() <= 253);
+    for (const QString &label : name.split(QLatin1Char('.')))
+        FUZZ_CHECK(label.size() >= 1 && label.size() <= 63);
+}
+
 void checkValue(const QString &key, const QString &value)
 {
     if (key.endsWith(QLatin1String("Segment"))) {
@@ -32,15 +39,14 @@ void checkValue(const QString &key, const QString &value)
     }
     if (!isHostKey(key)) {
         FUZZ_CHECK(clientTakes(value));
+        const QString host = QUrl(value).host();
+        if (!host.contains(QLatin1Char(':')))
+            checkDnsLimits(host);
         return;
     }
     FUZZ_CHECK(clientTakes(QStringLiteral("http://") + value + QStringLiteral("/add?x=1")));
-    if (!value.startsWith(QLatin1Char('['))) {
-        const QString name = value.section(QLatin1Char(':'), 0, 0);
-        FUZZ_CHECK(name.size() <= 253);
-        for (const QString &label : name.split(QLatin1Char('.')))
-            FUZZ_CHECK(label.size() >= 1 && label.size() <= 63);
-    }
+    if (!value.startsWith(QLatin1Char('[')))
+        checkDnsLimits(value.section(QLatin1Char(':'), 0, 0));
 }
 
 } // namespace
