@@ -83,7 +83,8 @@ SubmissionRun::Ending SubmissionRun::run(const SubmissionPlan &plan)
         m_stopError.reset();
         // Each engine's definition is read once per run; kept when further
         // sites need it again.
-        m_definitions = std::make_unique<DefinitionReader>(plan.dataDir, plan.engines, plan.sites.size() > 1);
+        m_definitions = std::make_unique<DefinitionReader>(plan.dataDir, plan.engines, plan.endpoints, plan.site,
+                                                           plan.sites.size() > 1);
         m_toDo = plan.toDo ? *plan.toDo : plan.engines;
         m_toDoTaken = 0;
         m_panel.toDo = int(m_toDo.size());
@@ -170,7 +171,7 @@ bool SubmissionRun::submitEngine(int siteIndex, int engineIndex)
     emit engineStarted(siteIndex, engineIndex, m_engine);
 
     SiteRecord record = m_site;
-    const RequestBuilder::Outcome built = buildRequest(m_engine, record);
+    const RequestBuilder::Outcome built = buildRequest(record);
     if (built == RequestBuilder::Outcome::MissingDefinition) {
         emit noticeDue(QStringLiteral("Data file for ") + m_engine + QStringLiteral(" missing."));
         m_ending = Ending::MissingDefinition;
@@ -377,16 +378,23 @@ void SubmissionRun::showCancelled()
 
 // ---------------------------------------------------------------- pieces
 
-RequestBuilder::Outcome SubmissionRun::buildRequest(const QString &engine, SiteRecord &site)
+RequestBuilder::Outcome SubmissionRun::buildRequest(SiteRecord &site)
 {
-    std::shared_ptr<const IniFile> definition = m_definitions->take(m_engineIndex);
-    if (!definition) {
+    DefinitionReader::Prepared prepared = m_definitions->take(m_engineIndex, site);
+    RequestBuilder::Outcome built = RequestBuilder::Outcome::MissingDefinition;
+    if (!prepared.definition) {
         m_request = SubmissionRequest();
-        return RequestBuilder::Outcome::MissingDefinition;
+    } else if (prepared.isFor(site)) {
+        // Built ahead from the same site data.
+        if (prepared.error)
+            std::rethrow_exception(prepared.error);
+        built = prepared.outcome;
+        m_request = prepared.request;
+        site = prepared.site;
+    } else {
+        built = RequestBuilder::build(*prepared.definition, m_engine, site, m_plan.endpoints, m_request);
     }
-    const RequestBuilder::Outcome built =
-        RequestBuilder::build(*definition, engine, site, m_plan.endpoints, m_request);
-    m_definitions->retire(std::move(definition));
+    m_definitions->retire(std::move(prepared));
     return built;
 }
 

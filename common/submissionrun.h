@@ -208,7 +208,7 @@ private:
     void showCancelled();
     bool decide(SubmissionJudge::Verdict verdict, const std::optional<HttpError> &error);
 
-    RequestBuilder::Outcome buildRequest(const QString &engine, SiteRecord &site);
+    RequestBuilder::Outcome buildRequest(SiteRecord &site);
     std::optional<HttpError> send();
     void takeToDo();
     void stepGauges();
