@@ -14,9 +14,11 @@
 //     its connection treated as the run treats it ("Connection: close", not
 //     kept by the network layer);
 //
-// and prints the time per submission of both and their ratio (median of a few
-// rounds, after a warm-up), for all engines on one server and for each engine
-// on a server of its own. Then it starts itself once per case with
+// and prints the time per submission of each and the ratios (fastest of a
+// few rounds, after a warm-up; wall time and the processor time of the
+// sending thread), for all engines on one server and for each engine on a
+// server of its own. HttpClient alone, sending the same requests, is printed
+// as well. Then it starts itself once per case with
 // "--memory" and prints the peak resident memory (VmHWM) of a process that
 // ran one site to N engines, each on its own port, for N = 1,000 and 10,000
 // (the servers stay in this process, so that they do not count).
@@ -393,10 +395,10 @@ Cost bareLoop(const QStringList &urls, const QByteArray &body, bool keepAlive)
     return ok == urls.size() ? cost : Cost();
 }
 
-double median(std::vector<double> v)
+// The fastest round: whatever else the machine does only ever adds time.
+double fastest(const std::vector<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return *std::min_element(v.begin(), v.end());
 }
 
 // The process's peak resident memory in KB: VmHWM, which starts afresh with
@@ -491,7 +493,7 @@ Cost clientLoop(const QStringList &urls, const QByteArray &body)
     return ok == urls.size() ? cost : Cost();
 }
 
-// Per engine, as the median of the rounds: the run, HttpClient alone, the
+// Per engine, from the fastest of the rounds: the run, HttpClient alone, the
 // bare loop; wall time and the processor time of the thread that sends.
 struct Timing
 {
@@ -520,13 +522,13 @@ Timing timeRounds(const Base &base)
     Timing t;
     Cost *out[3] = {&t.run, &t.client, &t.bare};
     for (int k = 0; k < 3; ++k)
-        *out[k] = {median(wall[k]) / n, median(cpu[k]) / n};
+        *out[k] = {fastest(wall[k]) / n, fastest(cpu[k]) / n};
     return t;
 }
 
 void timingTable()
 {
-    std::printf("one site to %d engines on loopback servers that answer at once (median of %d rounds)\n\n",
+    std::printf("one site to %d engines on loopback servers that answer at once (fastest of %d rounds)\n\n",
                 kEngines, kRounds);
     std::printf("%-36s %10s %10s %10s %9s %9s\n", "per engine", "run", "HttpClient", "bare loop", "run/bare",
                 "cli/bare");

@@ -52,6 +52,22 @@
 // Handlers of these signals must not throw: a window that fails while
 // answering one (an automatic report that cannot be written) calls
 // stopWithError(message) and returns; the run then ends with Error at once.
+// Connect them directly (the default on one thread): the run relies on each
+// handler having run when the emit returns. The run object must not be
+// deleted while run() is in progress.
+//
+// A window, in short:
+//
+//   connect(run, &SubmissionRun::panelChanged, this, &Tab::showPanel);     // or keep the latest, draw on a timer
+//   connect(run, &SubmissionRun::outcome, this, &Tab::listOutcome);        // entry into the success or failure list
+//   connect(run, &SubmissionRun::reportsDue, this, [this] {
+//       try { writeAutomaticReports(); } catch (const AppError &e) { run->stopWithError(e.message()); }
+//   });
+//   connect(run, &SubmissionRun::noticeDue, this, [this](const QString &t) { Messages::show(this, t); });
+//   connect(skipButton, &QPushButton::clicked, run, &SubmissionRun::skip);
+//   connect(cancelButton, &QPushButton::clicked, this, [this] { run->cancel(); Messages::show(this, ...); });
+//   connect(pauseButton, &QPushButton::clicked, this, [this] { run->pause(); pauseDialog.exec(); run->resume(); });
+//   ... fill a SubmissionPlan; set the buttons; run->run(plan); set them back (or on ended()).
 #include "endpoints.h"
 #include "siterecord.h"
 #include "submissionoutcome.h"
