@@ -401,6 +401,12 @@ double fastest(const std::vector<double> &v)
     return *std::min_element(v.begin(), v.end());
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // The process's peak resident memory in KB: VmHWM, which starts afresh with
 // the program (getrusage's ru_maxrss keeps the peak of the parent).
 long peakRssKb()
@@ -498,6 +504,9 @@ Cost clientLoop(const QStringList &urls, const QByteArray &body)
 struct Timing
 {
     Cost run, client, bare;
+    // The median of the rounds' own ratios (each round's three loops ran
+    // within seconds of each other, under the same load).
+    double runRatio = 0, clientRatio = 0;
 };
 
 Timing timeRounds(const Base &base)
@@ -523,6 +532,13 @@ Timing timeRounds(const Base &base)
     Cost *out[3] = {&t.run, &t.client, &t.bare};
     for (int k = 0; k < 3; ++k)
         *out[k] = {fastest(wall[k]) / n, fastest(cpu[k]) / n};
+    std::vector<double> runRatios, clientRatios;
+    for (size_t r = 0; r < wall[0].size(); ++r) {
+        runRatios.push_back(wall[0][r] / wall[2][r]);
+        clientRatios.push_back(wall[1][r] / wall[2][r]);
+    }
+    t.runRatio = median(runRatios);
+    t.clientRatio = median(clientRatios);
     return t;
 }
 
@@ -545,6 +561,7 @@ void timingTable()
                     t.client.wallMs, t.bare.wallMs, t.run.wallMs / t.bare.wallMs, t.client.wallMs / t.bare.wallMs);
         std::printf("%-20s thread cpu ms  %10.3f %10.3f %10.3f %9.2f %9.2f\n", "", t.run.cpuMs, t.client.cpuMs,
                     t.bare.cpuMs, t.run.cpuMs / t.bare.cpuMs, t.client.cpuMs / t.bare.cpuMs);
+        std::printf("%-20s wall, median of the rounds' ratios %19.2f %9.2f\n", "", t.runRatio, t.clientRatio);
     }
 }
 
