@@ -4,12 +4,13 @@
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -61,13 +62,13 @@ QUrl checkedUrl(const QString &text)
 {
     const QUrl url(escapeLonePercents(text.trimmed()), QUrl::TolerantMode);
     if (!url.isValid() || url.isRelative())
-        throw HttpError(QStringLiteral("Invalid URL: ") + text);
+        throw HttpError(HttpError::Kind::NotSent, QStringLiteral("Invalid URL: ") + text);
     const QString scheme = url.scheme();
     if (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
         && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        throw HttpError(QStringLiteral("Unsupported URL scheme: ") + scheme);
+        throw HttpError(HttpError::Kind::NotSent, QStringLiteral("Unsupported URL scheme: ") + scheme);
     if (url.host().isEmpty())
-        throw HttpError(QStringLiteral("Invalid URL: ") + text);
+        throw HttpError(HttpError::Kind::NotSent, QStringLiteral("Invalid URL: ") + text);
     QUrl result = url;
     result.setScheme(scheme.toLower());
     return result;
@@ -90,12 +91,29 @@ bool bodyCutShort(const QNetworkReply *reply, qint64 received)
 
 } // namespace
 
+// ---------------------------------------------------------------- HttpError
+
+HttpError HttpError::fromStatus(int code, const QString &reason)
+{
+    return HttpError(Kind::Status, statusMessage(code, reason), code, reason);
+}
+
+QString HttpError::statusMessage(int code, const QString &reason)
+{
+    QString text = QStringLiteral("151: ") + QString::number(code);
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    return text;
+}
+
+// ---------------------------------------------------------------- HttpClient
+
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent), m_nam(new QNetworkAccessManager(this))
 {
-    // The environment's proxy variables and the desktop's proxy settings are
-    // never consulted: each manager gets an explicit proxy (or none) below.
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    // The environment's proxy variables, the application's proxy and the
+    // desktop's proxy settings are never consulted: a manager with an explicit
+    // proxy (none, or the one set) and no proxy factory asks nobody else.
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_nam->setStrictTransportSecurityEnabled(false);
     m_nam->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -139,6 +157,8 @@ QString HttpClient::proxyHost() const { return m_proxyHost; }
 quint16 HttpClient::proxyPort() const { return m_proxyPort; }
 void HttpClient::setTimeout(int ms) { m_timeoutMs = ms > 0 ? ms : 0; }
 int HttpClient::timeout() const { return m_timeoutMs; }
+void HttpClient::setKeepAlive(bool on) { m_keepAlive = on; }
+bool HttpClient::keepAlive() const { return m_keepAlive; }
 bool HttpClient::isBusy() const { return m_busy; }
 int HttpClient::lastStatusCode() const { return m_status; }
 QString HttpClient::lastReasonPhrase() const { return m_reason; }
@@ -189,7 +209,7 @@ void HttpClient::stop(Stop why)
 QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, const QByteArray *body)
 {
     if (m_busy)
-        throw HttpError(QStringLiteral("Client busy"));
+        throw HttpError(HttpError::Kind::NotSent, QStringLiteral("Client busy"));
     const QUrl url = checkedUrl(urlText);
 
     m_status = 0;
@@ -206,6 +226,14 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         request.setRawHeader(QByteArrayLiteral("User-Agent"), headerValue(m_agent));
     if (!m_contentType.isEmpty())
         request.setRawHeader(QByteArrayLiteral("Content-Type"), headerValue(m_contentType));
+    if (!m_keepAlive) {
+        // The server closes the connection after its reply, and the network
+        // layer drops its bookkeeping for that server as soon as the
+        // connection is idle (by default it keeps it two minutes, which for a
+        // run to thousands of servers means thousands of idle connections).
+        request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+        request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
+    }
 
     applyProxy();
     QNetworkReply *reply = method == "POST" ? m_nam->post(request, body ? *body : QByteArray())
@@ -292,35 +320,35 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         loop.exec(QEventLoop::AllEvents);
 
     if (!self)
-        throw HttpError(QString::fromLatin1(kAbortedMessage));
+        throw HttpError(HttpError::Kind::Aborted, QString::fromLatin1(kAbortedMessage));
     timer.stop();
     m_loop = nullptr;
     m_reply = nullptr;
     reply->disconnect(this);
 
-    QString failure;
-    bool ok = false;
+    std::optional<HttpError> failure;
     if (m_finished) {
         readStatus();
         if (m_status != 0 && (m_status < 200 || m_status > 299)) {
-            failure = QStringLiteral("151: ") + QString::number(m_status);
-            if (!m_reason.isEmpty())
-                failure += QLatin1Char(' ') + m_reason;
+            failure = HttpError::fromStatus(m_status, m_reason);
         } else if (reply->error() != QNetworkReply::NoError) {
-            failure = reply->errorString();
+            const QNetworkReply::NetworkError code = reply->error();
+            const bool refused = code == QNetworkReply::ConnectionRefusedError
+                                 || code == QNetworkReply::ProxyConnectionRefusedError;
+            failure = HttpError(refused ? HttpError::Kind::Refused : HttpError::Kind::Network, reply->errorString());
         } else if (m_status == 0) {
-            failure = QStringLiteral("No HTTP reply received");
+            failure = HttpError(HttpError::Kind::Network, QStringLiteral("No HTTP reply received"));
         } else if (bodyCutShort(reply, received.size())) {
             // The network layer now and then reports a body that ended early
             // (connection closed) as complete; it must not pass as success.
-            failure = QStringLiteral("Connection closed");
-        } else {
-            ok = true;
+            failure = HttpError(HttpError::Kind::Network, QStringLiteral("Connection closed"));
         }
     } else {
         // Stopped by abort() or the time-out, or the waiting loop was ended
         // from outside (application quitting): the request is abandoned.
-        failure = QString::fromLatin1(m_stop == Stop::TimedOut ? kTimedOutMessage : kAbortedMessage);
+        failure = m_stop == Stop::TimedOut
+                      ? HttpError(HttpError::Kind::TimedOut, QString::fromLatin1(kTimedOutMessage))
+                      : HttpError(HttpError::Kind::Aborted, QString::fromLatin1(kAbortedMessage));
         reply->abort();
     }
     // Deleted now, not with deleteLater(): a run makes its requests from one
@@ -336,7 +364,7 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
     applyProxy();
 
     emit endTransfer();
-    if (!ok)
-        throw HttpError(failure);
+    if (failure)
+        throw *failure;
     return received;
 }

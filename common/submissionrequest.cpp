@@ -156,9 +156,16 @@ Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return Outcome::MissingDefinition;
 
+    const IniFile ini(path);
+    return build(ini, engine, site, endpoints, out);
+}
+
+Outcome build(const IniFile &ini, const QString &engine, SiteRecord &site,
+              const Endpoints &endpoints, SubmissionRequest &out)
+{
+    out = SubmissionRequest();
     out.descline = site.joinedDescription();
 
-    const IniFile ini(path);
     const QString fieldsSection = QStringLiteral("Fields");
     QByteArray body;
     auto append = [&](const QString &key, const QString &value) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class IniFile;
+
 struct SubmissionRequest
 {
     QString url;          // ACTION, or the built URL of a built-in engine
@@ -30,5 +32,9 @@ enum class Outcome { Built, MissingDefinition, EmptyUrl };
 // the body and in built-in URLs; field names, category values, extra entries and
 // ACTION go as written. Throws AppError for an extras count that is no integer.
 Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
+              const Endpoints &endpoints, SubmissionRequest &out);
+// The same from a definition already read (a run that submits several sites
+// reads each engine's file once); never gives MissingDefinition.
+Outcome build(const IniFile &definition, const QString &engine, SiteRecord &site,
               const Endpoints &endpoints, SubmissionRequest &out);
 }

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 Q_DECLARE_METATYPE(ScriptedReply)
 
 namespace {
@@ -190,6 +192,11 @@ private slots:
     void secondRequestWhileBusy();
     void deletedWhileWaiting();
     void keepAliveConnectionIsReused();
+    void keepAliveOffClosesEachConnection();
+    void errorKinds_data();
+    void errorKinds();
+    void statusMessageText();
+    void clientLeavesProcessSettingsAlone();
     void finishedRepliesDoNotPileUp_data();
     void finishedRepliesDoNotPileUp();
     void proxyThroughTinyproxy();
@@ -667,6 +674,162 @@ void TestHttpClient::keepAliveConnectionIsReused()
     QCOMPARE(server.requestCount(), 2);
     QCOMPARE(server.requests().at(1).body, QByteArray("a=b"));
     QCOMPARE(server.connectionCount(), 1);
+}
+
+void TestHttpClient::keepAliveOffClosesEachConnection()
+{
+    HttpServerFixture server;
+    // The server would keep each connection open.
+    for (int i = 0; i < 3; ++i)
+        server.enqueue(ScriptedReply::ok("kept?").withKeepAlive());
+    HttpClient client;
+    QVERIFY(client.keepAlive());
+    client.setKeepAlive(false);
+    QVERIFY(!client.keepAlive());
+    QCOMPARE(client.get(server.url("/1")), QByteArray("kept?"));
+    // The client lets go of the connection once the reply is in.
+    QTRY_COMPARE(server.openConnectionCount(), 0);
+    QCOMPARE(client.post(server.url("/2"), "a=b"), QByteArray("kept?"));
+    QTRY_COMPARE(server.openConnectionCount(), 0);
+    QCOMPARE(server.requestCount(), 2);
+    QCOMPARE(server.connectionCount(), 2);
+    for (const RecordedRequest &r : server.requests())
+        QCOMPARE(r.header("Connection").toLower(), QByteArray("close"));
+
+    // On again: the connection stays for the next request.
+    client.setKeepAlive(true);
+    QCOMPARE(client.get(server.url("/3")), QByteArray("kept?"));
+    QTest::qWait(200);
+    QCOMPARE(server.openConnectionCount(), 1);
+    QVERIFY(!server.requests().last().hasHeader("Connection")
+            || server.requests().last().header("Connection").toLower() != "close");
+}
+
+// What each way of failing throws: its kind, status line and message.
+void TestHttpClient::errorKinds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");   // "*": the network layer's own text
+
+    const int status = int(HttpError::Kind::Status);
+    QTest::newRow("404") << "404" << status << 404 << "Not Found" << "151: 404 Not Found";
+    QTest::newRow("302 Found") << "302" << status << 302 << "Found" << "151: 302 Found";
+    QTest::newRow("302 without reason") << "302 bare" << status << 302 << "" << "151: 302";
+    QTest::newRow("connection refused") << "refused" << int(HttpError::Kind::Refused) << 0 << ""
+                                        << "Connection refused";
+    QTest::newRow("closed without a reply") << "closed" << int(HttpError::Kind::Network) << 0 << "" << "*";
+    QTest::newRow("not HTTP") << "not http" << int(HttpError::Kind::Network) << 0 << "" << "*";
+    QTest::newRow("body cut short") << "short" << int(HttpError::Kind::Network) << 0 << "" << "Connection closed";
+    QTest::newRow("aborted by the caller") << "abort" << int(HttpError::Kind::Aborted) << 0 << ""
+                                           << "Request aborted";
+    QTest::newRow("client deleted") << "delete" << int(HttpError::Kind::Aborted) << 0 << "" << "Request aborted";
+    QTest::newRow("timed out") << "timeout" << int(HttpError::Kind::TimedOut) << 0 << "" << "Request timed out";
+    QTest::newRow("not an http URL") << "ftp" << int(HttpError::Kind::NotSent) << 0 << ""
+                                     << "Unsupported URL scheme: ftp";
+    QTest::newRow("invalid URL") << "invalid" << int(HttpError::Kind::NotSent) << 0 << "" << "Invalid URL: /x";
+    QTest::newRow("client busy") << "busy" << int(HttpError::Kind::NotSent) << 0 << "" << "Client busy";
+}
+
+void TestHttpClient::errorKinds()
+{
+    QFETCH(QString, how);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+
+    HttpServerFixture server;
+    QString url = server.url("/x");
+    QPointer<HttpClient> client = new HttpClient;
+    client->setTimeout(60000);
+    if (how == "404")
+        server.enqueue(ScriptedReply::status(404, "Not Found"));
+    else if (how == "302")
+        server.enqueue(ScriptedReply::status(302, "Found").header("Location", "/y"));
+    else if (how == "302 bare")
+        server.enqueue(ScriptedReply::status(302, "").withStatusLine("HTTP/1.1 302").header("Location", "/y"));
+    else if (how == "refused")
+        url = QStringLiteral("http://127.0.0.1:%1/x").arg(deadPort());
+    else if (how == "closed")
+        for (int i = 0; i < 8; ++i)
+            server.enqueue(ScriptedReply::closeAtOnce());
+    else if (how == "not http")
+        for (int i = 0; i < 8; ++i)
+            server.enqueue(ScriptedReply::raw("hello there\r\n\r\n"));
+    else if (how == "short")
+        server.enqueue(ScriptedReply::ok("short").withContentLength(100));
+    else if (how == "abort" || how == "delete" || how == "timeout")
+        server.enqueue(ScriptedReply::hang());
+    else if (how == "ftp")
+        url = QStringLiteral("ftp://%1/x").arg(server.hostPort());
+    else if (how == "invalid")
+        url = QStringLiteral("/x");
+    if (how == "abort")
+        connect(&server, &HttpServerFixture::requestReceived, client, &HttpClient::abort, Qt::QueuedConnection);
+    if (how == "delete")
+        connect(&server, &HttpServerFixture::requestReceived, client, &QObject::deleteLater);
+    if (how == "timeout")
+        client->setTimeout(100);
+
+    std::optional<HttpError> error;
+    auto request = [&] {
+        try {
+            client->get(url);
+        } catch (const HttpError &e) {
+            error = e;
+        }
+    };
+    if (how == "busy") {
+        server.enqueue(ScriptedReply::ok(QByteArray()).chunk("one").chunk("two", -1));
+        connect(client, &HttpClient::transfer, client, [&] {
+            if (!error)
+                request();
+            server.releaseChunk();
+        });
+        client->get(url);
+    } else {
+        request();
+    }
+
+    QVERIFY(error.has_value());
+    QCOMPARE(int(error->kind()), kind);
+    QCOMPARE(error->statusCode(), code);
+    QCOMPARE(error->reasonPhrase(), reason);
+    if (message == "*")
+        QVERIFY(!error->message().isEmpty() && !error->message().startsWith(QLatin1String("151")));
+    else
+        QCOMPARE(error->message(), message);
+    delete client;
+}
+
+void TestHttpClient::statusMessageText()
+{
+    QCOMPARE(HttpError::statusMessage(302, QStringLiteral("Moved Temporarily")),
+             QStringLiteral("151: 302 Moved Temporarily"));
+    QCOMPARE(HttpError::statusMessage(500, QString()), QStringLiteral("151: 500"));
+    const HttpError e = HttpError::fromStatus(404, QStringLiteral("Not Found"));
+    QCOMPARE(int(e.kind()), int(HttpError::Kind::Status));
+    QCOMPARE(e.message(), QStringLiteral("151: 404 Not Found"));
+    // A message alone is a network failure.
+    QCOMPARE(int(HttpError(QStringLiteral("Broken")).kind()), int(HttpError::Kind::Network));
+}
+
+// Creating a client changes nothing for the rest of the program: the
+// application's use of the system's proxy settings stays as it was.
+void TestHttpClient::clientLeavesProcessSettingsAlone()
+{
+    struct Restore
+    {
+        ~Restore() { QNetworkProxyFactory::setUseSystemConfiguration(false); }
+    } restore;
+    for (bool before : {true, false}) {
+        QNetworkProxyFactory::setUseSystemConfiguration(before);
+        HttpClient client;
+        QCOMPARE(QNetworkProxyFactory::usesSystemConfiguration(), before);
+    }
 }
 
 // Finished replies go at once, also when the requests are made from a handler

@@ -165,6 +165,11 @@ int HttpServerFixture::requestCount() const { return int(m_requests.size()); }
 void HttpServerFixture::clearRequests() { m_requests.clear(); }
 int HttpServerFixture::connectionCount() const { return m_accepted; }
 
+int HttpServerFixture::openConnectionCount() const
+{
+    return int(m_connections.size());
+}
+
 void HttpServerFixture::releaseChunk()
 {
     for (Connection *conn : std::as_const(m_connections)) {

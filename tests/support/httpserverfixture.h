@@ -97,6 +97,7 @@ public:
     int requestCount() const;
     void clearRequests();
     int connectionCount() const;            // connections accepted so far
+    int openConnectionCount() const;        // connections still open
 
     // Sends the next chunk that waits for a release (or lets the next such
     // chunk go at once when none waits yet).
