@@ -22,7 +22,8 @@ CategoriesPage::CategoriesPage(QWidget *parent)
         label->setTextFormat(Qt::PlainText);
         auto *edit = new QLineEdit(ui->categoryRows);
         edit->setObjectName(editName(index));
-        label->setBuddy(edit);
+        // No buddy: a buddy label would take the "&" of "Arts & Entertainment"
+        // for a mnemonic. The edit carries the category text as its name.
         edit->setAccessibleName(Categories::text(index));
         grid->addWidget(label, index, 0);
         grid->addWidget(edit, index, 1);

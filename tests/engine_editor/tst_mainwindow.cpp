@@ -197,22 +197,18 @@ void TestMainWindow::categoryRows()
     auto *scroll = control<QScrollArea>(w.get(), QStringLiteral("ScrollBox1"));
     auto *e = control<QLineEdit>(scroll, edit);
     QCOMPARE(e->text(), QString());
-    // The label beside the edit shows the category text.
-    QLabel *label = nullptr;
-    for (QLabel *l : scroll->findChildren<QLabel *>()) {
-        if (l->buddy() == e)
-            label = l;
-    }
+    // The label beside the edit shows the category text, with no mnemonic.
+    auto *label = scroll->findChild<QLabel *>(QStringLiteral("catLabel%1").arg(index));
     QVERIFY(label);
     QCOMPARE(label->text(), text);
+    QVERIFY(!label->buddy());
+    QCOMPARE(e->accessibleName(), text);
     QVERIFY(qAbs(label->geometry().center().y() - e->geometry().center().y()) <= e->height() / 2);
-    // Row order: the edit of the index before stands above.
+    // Row order: the row of the index before stands above.
     if (index > 0) {
-        int above = -1;
-        for (QLabel *l : scroll->findChildren<QLabel *>()) {
-            if (l->text() == Categories::text(index - 1))
-                above = l->buddy()->y();
-        }
+        auto *previous = scroll->findChild<QLabel *>(QStringLiteral("catLabel%1").arg(index - 1));
+        QVERIFY(previous);
+        const int above = previous->y();
         QVERIFY(above >= 0);
         QVERIFY(above < e->y());
     }
