@@ -160,8 +160,8 @@ void DataUpdate::onTransfer(qint64 bytes, const QByteArray &text)
         m_log.last() = line;
     emit logChanged();
     const TransferView view = transferView(m_received, m_total);
-    emit downloadProgress(view);
     setStatus(view.status);
+    emit downloadProgress(view);
 }
 
 void DataUpdate::onEndTransfer()

@@ -58,6 +58,14 @@ void Tautobatch::FormShow()
     ui->files->addItems(BatchImport::listFiles(batchDir()));
 }
 
+QStringList Tautobatch::fileNames() const
+{
+    QStringList names;
+    for (int row = 0; row < ui->files->count(); ++row)
+        names.append(ui->files->item(row)->text());
+    return names;
+}
+
 QStringList Tautobatch::selectedFiles() const
 {
     QStringList names;

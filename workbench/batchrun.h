@@ -45,7 +45,8 @@ public:
     QString sitesDir() const;
     // The PROFILE value of the file imported last.
     QString importedprofile() const { return m_importedprofile; }
-    // The selected file names, first to last.
+    // The listed file names, and the selected ones, first to last.
+    QStringList fileNames() const;
     QStringList selectedFiles() const;
 
     static QString savedMessage();        // after Save Selected
