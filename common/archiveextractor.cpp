@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <zip.h>
@@ -169,7 +170,7 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
         return fail(makeError(Kind::ArchiveTooLarge, QStringLiteral("The archive is larger than %1 bytes")
                                                          .arg(m_limits.maxArchiveBytes)));
     int zipErr = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(zip_open(fsPath(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipErr));
+    std::unique_ptr<zip_t, ZipCloser> za(zip_open(fsPath(archivePath).constData(), ZIP_RDONLY, &zipErr));
     if (!za)
         return fail(makeError(Kind::NotAnArchive, QStringLiteral("Not a valid zip archive: ") + zipErrorText(zipErr), zipErr));
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
@@ -208,11 +209,13 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
 
     // Files there now, by name without letter case; an exact name comes first.
     QHash<QString, QString> existing;
-    const QStringList present = QDir(targetDir).entryList(
+    QSet<QString> existingExact;
+    const QStringList names = QDir(targetDir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : present) {
+    for (const QString &name : names) {
         if (name == staging->name())
             continue;
+        existingExact.insert(name);
         const QString key = name.toCaseFolded();
         if (!existing.contains(key))
             existing.insert(key, name);
@@ -316,9 +319,7 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
         } else {
             Planned p;
             p.staged = stagedPath;
-            struct stat exact;
-            const bool exactExists = lstatPath(targetDir + QLatin1Char('/') + part, &exact);
-            p.target = (!exactExists && existing.contains(key)) ? existing.value(key) : part;
+            p.target = (!existingExact.contains(part) && existing.contains(key)) ? existing.value(key) : part;
             planByKey.insert(key, plan.size());
             plan.append(p);
         }
@@ -326,11 +327,18 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
     result.inflatedBytes = total;
 
     // ---- move into place: nothing is replaced while a folder is in the way
-    for (const Planned &p : plan) {
+    QVector<bool> present(plan.size(), false);
+    for (int k = 0; k < plan.size(); ++k) {
+        const Planned &p = plan[k];
+        if (!existingExact.contains(p.target))
+            continue;
         struct stat st;
         const QString targetPath = targetDir + QLatin1Char('/') + p.target;
-        if (lstatPath(targetPath, &st) && S_ISDIR(st.st_mode))
-            return fail(makeError(Kind::TargetBlocked, QStringLiteral("A folder is in the way of ") + p.target));
+        if (lstatPath(targetPath, &st)) {
+            if (S_ISDIR(st.st_mode))
+                return fail(makeError(Kind::TargetBlocked, QStringLiteral("A folder is in the way of ") + p.target));
+            present[k] = true;
+        }
     }
     const QString backupDir = staging->path() + QStringLiteral("/old");
     if (!plan.isEmpty() && ::mkdir(fsPath(backupDir).constData(), 0700) != 0)
@@ -356,9 +364,8 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
     for (int k = 0; k < plan.size(); ++k) {
         const Planned &p = plan[k];
         const QString targetPath = targetDir + QLatin1Char('/') + p.target;
-        struct stat st;
         bool movedOut = false;
-        if (lstatPath(targetPath, &st)) {
+        if (present[k]) {
             if (!renamePath(targetPath, backupDir + QLatin1Char('/') + QString::number(k))) {
                 const int code = errno;
                 rollBack();
