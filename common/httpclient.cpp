@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -136,6 +137,21 @@ HttpClient::~HttpClient()
     m_nam->deleteLater();
 }
 
+void HttpClient::setRequestHeader(const QByteArray &name, const QByteArray &value)
+{
+    for (int i = 0; i < m_extraHeaders.size(); ++i) {
+        if (m_extraHeaders[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+            m_extraHeaders.removeAt(i);
+            break;
+        }
+    }
+    if (!value.isEmpty())
+        m_extraHeaders.append({name, value});
+}
+
+void HttpClient::setKeepBody(bool keep) { m_keepBody = keep; }
+bool HttpClient::keepsBody() const { return m_keepBody; }
+
 void HttpClient::setUserAgent(const QString &agent) { m_agent = agent; }
 QString HttpClient::userAgent() const { return m_agent; }
 void HttpClient::setContentType(const QString &type) { m_contentType = type; }
@@ -234,6 +250,8 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
         request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
     }
+    for (const auto &extra : std::as_const(m_extraHeaders))
+        request.setRawHeader(headerValue(QString::fromLatin1(extra.first)), headerValue(QString::fromLatin1(extra.second)));
 
     applyProxy();
     QNetworkReply *reply = method == "POST" ? m_nam->post(request, body ? *body : QByteArray())
@@ -248,6 +266,7 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
     m_loop = &loop;
 
     QByteArray received;
+    qint64 receivedBytes = 0;
     bool headersDone = false;
 
     // Each emit may run arbitrary handlers, which may abort the request or
@@ -283,7 +302,9 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         const QByteArray chunk = reply->readAll();
         if (chunk.isEmpty())
             return;
-        received += chunk;
+        receivedBytes += chunk.size();
+        if (m_keepBody)
+            received += chunk;
         emit transfer(chunk.size(), chunk);
     };
 
@@ -338,7 +359,7 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
             failure = HttpError(refused ? HttpError::Kind::Refused : HttpError::Kind::Network, reply->errorString());
         } else if (m_status == 0) {
             failure = HttpError(HttpError::Kind::Network, QStringLiteral("No HTTP reply received"));
-        } else if (bodyCutShort(reply, received.size())) {
+        } else if (bodyCutShort(reply, receivedBytes)) {
             // The network layer now and then reports a body that ended early
             // (connection closed) as complete; it must not pass as success.
             failure = HttpError(HttpError::Kind::Network, QStringLiteral("Connection closed"));

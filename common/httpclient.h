@@ -50,6 +50,8 @@
 #include "apperror.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 
@@ -107,6 +109,14 @@ public:
     void setProxy(const QString &host, quint16 port);
     QString proxyHost() const;
     quint16 proxyPort() const;
+    // A further request header sent with every request (e.g. "Accept-Encoding:
+    // identity", which also turns off decompression of the reply); an empty
+    // value removes it.
+    void setRequestHeader(const QByteArray &name, const QByteArray &value);
+    // false: the reply body is only passed on through transfer() and get() and
+    // post() return an empty array, so a large download never sits in memory.
+    void setKeepBody(bool keep);
+    bool keepsBody() const;
     // Milliseconds after which a request fails with "Request timed out"; 0 = never.
     // The limit counts from the start of the request to its end, a nested
     // event loop (a modal dialog opened meanwhile) included.
@@ -151,6 +161,8 @@ private:
     quint16 m_proxyPort = 0;
     int m_timeoutMs = 0;
     bool m_keepAlive = true;
+    QList<QPair<QByteArray, QByteArray>> m_extraHeaders;
+    bool m_keepBody = true;
     bool m_busy = false;
     bool m_finished = false;
     Stop m_stop = Stop::None;

@@ -2,7 +2,7 @@
 # Installs the Debian packages Lumaro needs to build, run and test, when missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
-      tinyproxy xvfb xauth fonts-dejavu-core ca-certificates)
+      tinyproxy libzip-dev pkg-config xvfb xauth fonts-dejavu-core ca-certificates)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

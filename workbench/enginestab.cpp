@@ -136,6 +136,12 @@ void EnginesTab::ListBox1Click()
     });
 }
 
+void EnginesTab::showAvailableEngines(const QStringList &engines)
+{
+    SortedList::setItems(ui->ListBox1, engines);
+    ui->label1->setText(QString::number(ui->ListBox1->count()) + QStringLiteral(" Search Engines Available"));
+}
+
 void EnginesTab::PageControl1Enter()
 {
     guarded(m_ctx.window, [&] {

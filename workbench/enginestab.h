@@ -31,6 +31,8 @@ signals:
     void submitPageWanted();
 
 public slots:
+    // `ListBox1` := the engines, sorted; `label1` := their count.
+    void showAvailableEngines(const QStringList &engines);
     void Button1Click();             // "Move Selected"
     void ListBox1DblClick();         // the same as Move Selected
     void Button2Click();             // "Select All Engines"

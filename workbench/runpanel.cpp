@@ -580,7 +580,10 @@ void RunPanel::BitBtn1Click()
         }
 
         RunLock lock(*this);
-        state().autorunflag = false;
+        if (state().autorunflag) {
+            state().autorunflag = false;
+            emit autorunTaken();
+        }
         Messages::show(m_ctx.window, QStringLiteral("Make sure you have an internet connection established and then hit OK"));
         Run(*this).execute(lock);
     });

@@ -45,6 +45,8 @@ public:
 signals:
     // A run starts (true) or ends (false): the lists it reads must not change.
     void runningChanged(bool running);
+    // A run started with the unattended flag set has taken (cleared) it.
+    void autorunTaken();
 
 public slots:
     void BitBtn1Click();              // "Submit!": the run

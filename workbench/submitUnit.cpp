@@ -8,6 +8,7 @@
 #include "enginestab.h"
 #include "help.h"
 #include "httpclient.h"
+#include "importandupdate.h"
 #include "inifile.h"
 #include "memolines.h"
 #include "messages.h"
@@ -101,6 +102,8 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
                                         search(), ranking(), optionsTab()};
     for (WorkbenchTab *tab : tabs)
         tab->attach(ui, m_ctx);
+    m_importAndUpdate = new ImportAndUpdate(this);
+    m_importAndUpdate->attach(ui, m_ctx);
 
     // Start-up fills the controls before any handler is connected, so filling
     // them runs none; it applies what they would (the proxy) itself.
@@ -111,6 +114,7 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
 
     for (WorkbenchTab *tab : tabs)
         tab->connectHandlers();
+    m_importAndUpdate->connectHandlers();
     connectTabs();
 }
 
@@ -157,6 +161,14 @@ void TForm1::connectTabs()
     connect(runPanel(), &RunPanel::runningChanged, engines(), &EnginesTab::setRunning);
     runPanel()->setReportWriters({[this] { savehtm(); }, [this] { savetext(); }, [this] { sendmail(); }});
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    // The engine-data update and Import and AutoRun's unattended run.
+    connect(m_importAndUpdate, &ImportAndUpdate::availableEnginesRead, engines(), &EnginesTab::showAvailableEngines);
+    connect(m_importAndUpdate, &ImportAndUpdate::sitesQueued, submit(), &SubmitTab::queueSites);
+    connect(m_importAndUpdate, &ImportAndUpdate::majorEnginesWanted, engines(), &EnginesTab::BitBtn5Click);
+    connect(m_importAndUpdate, &ImportAndUpdate::allEnginesWanted, engines(), &EnginesTab::Button2Click);
+    connect(m_importAndUpdate, &ImportAndUpdate::submitPageWanted, engines(), &EnginesTab::submitPageWanted);
+    connect(m_importAndUpdate, &ImportAndUpdate::runWanted, runPanel(), &RunPanel::BitBtn1Click);
+    connect(runPanel(), &RunPanel::autorunTaken, m_importAndUpdate, &ImportAndUpdate::autorunTaken);
 
     connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(ui->Help2, &QAction::triggered, this, &TForm1::Help2Click);

@@ -21,6 +21,7 @@ class SearchTab;
 class RankingTab;
 class OptionsTab;
 class RunPanel;
+class ImportAndUpdate;
 
 namespace Ui { class Form1; }
 
@@ -46,6 +47,8 @@ public:
     RankingTab *ranking() const;
     OptionsTab *optionsTab() const;
     RunPanel *runPanel() const;
+    // The engine-data update and Import and AutoRun.
+    ImportAndUpdate *importAndUpdate() const { return m_importAndUpdate; }
 
     HttpClient *HTTP1 = nullptr;   // submission run
     HttpClient *HTTP2 = nullptr;   // ranking check
@@ -122,4 +125,5 @@ private:
     bool m_customMessageRead = false;   // custmsg.lmx read (or found missing): written back
     bool m_shown = false;
     bool m_switchingPage = false;       // the program, not the user, changes the page
+    ImportAndUpdate *m_importAndUpdate = nullptr;
 };

@@ -117,6 +117,12 @@ void SubmitTab::sitestosubmitcbEnter()
     });
 }
 
+void SubmitTab::queueSites(const QStringList &urls)
+{
+    for (const QString &url : urls)
+        SortedList::insert(ui->ListBox4, url);
+}
+
 void SubmitTab::siestosubmitaddbClick()
 {
     guarded(m_ctx.window, [&] {

@@ -35,6 +35,9 @@ public slots:
     // A run starts or ends: the buttons that change the sites follow.
     void setRunning(bool running);
 
+    // Adds each URL to Sites to Submit, in its sorted place, duplicates kept.
+    void queueSites(const QStringList &urls);
+
     void TabSheet3Enter();             // the focus moves into the tab: adds the site's URL
     void sitestosubmitcbEnter();       // the focus enters `sitestosubmitcb`: stored sites offered
     void siestosubmitaddbClick();      // "Add"
