@@ -25,7 +25,49 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+struct Recording
+{
+    bool on = false;
+    QStringList showings;
+};
+
+Recording &recording()
+{
+    static Recording r;
+    return r;
+}
+
 } // namespace
+
+void Tmaillist::showModal(const QString &formUrl, QWidget *parent)
+{
+    if (recording().on) {
+        recording().showings.append(formUrl);
+        return;
+    }
+    Tmaillist maillist(formUrl, parent);
+    maillist.exec();
+}
+
+void Tmaillist::setRecording(bool on)
+{
+    recording().on = on;
+}
+
+bool Tmaillist::isRecording()
+{
+    return recording().on;
+}
+
+QStringList Tmaillist::recordedShowings()
+{
+    return recording().showings;
+}
+
+void Tmaillist::clearRecorded()
+{
+    recording().showings.clear();
+}
 
 Tmaillist::Tmaillist(const QString &formUrl, QWidget *parent)
     : QDialog(parent), ui(new Ui::maillist), m_formUrl(formUrl)

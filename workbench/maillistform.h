@@ -5,6 +5,7 @@
 // is given. Closing the window (also while it sends) lets start-up go on.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class HttpClient;
 namespace SignUp { class Sender; }
@@ -17,6 +18,15 @@ public:
     // formUrl: the form handler's address (data/endpoints.lmx, "SignUpForm").
     explicit Tmaillist(const QString &formUrl, QWidget *parent = nullptr);
     ~Tmaillist() override;
+
+    // Start-up's first-use step: the window shown modally over `parent`
+    // (raised above the splash), returning once it has closed. While
+    // recording (tests), nothing is shown and the showing is recorded.
+    static void showModal(const QString &formUrl, QWidget *parent);
+    static void setRecording(bool on);
+    static bool isRecording();
+    static QStringList recordedShowings();   // the form URLs, in order
+    static void clearRecorded();
 
     Ui::maillist *form() const { return ui; }
     HttpClient *HTTP3 = nullptr;

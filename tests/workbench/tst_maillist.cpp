@@ -61,6 +61,8 @@ private slots:
     void closingWhileWaitingAborts_data();
     void closingWhileWaitingAborts();
     void oneRequestAtATime();
+    void shownModallyUntilClosed();
+    void recordingShowsNothing();
 };
 
 void TestMaillist::initTestCase()
@@ -323,6 +325,38 @@ void TestMaillist::oneRequestAtATime()
     QCOMPARE(server.requestCount(), 1);
     QVERIFY(w.form()->Button1->isEnabled());
     QVERIFY(Messages::shownTexts().isEmpty());
+}
+
+void TestMaillist::shownModallyUntilClosed()
+{
+    QWidget owner;
+    QWidget *parentSeen = nullptr;
+    bool modal = false;
+    ModalDriver<Tmaillist> driver([&](Tmaillist *d) {
+        parentSeen = d->parentWidget();
+        modal = d->isModal();
+        d->close();
+    });
+    Tmaillist::showModal(QStringLiteral("http://127.0.0.1:1/qmannounce"), &owner);
+    QVERIFY(driver.seen());
+    QVERIFY(!driver.leftOpen());
+    QCOMPARE(driver.title(), QStringLiteral("First Time Use"));
+    QCOMPARE(parentSeen, &owner);
+    QVERIFY(modal);
+    QVERIFY(Tmaillist::recordedShowings().isEmpty());
+    QVERIFY(Messages::shownTexts().isEmpty());
+}
+
+void TestMaillist::recordingShowsNothing()
+{
+    Tmaillist::setRecording(true);
+    Tmaillist::showModal(QStringLiteral("http://127.0.0.1:1/qmannounce"), nullptr);
+    const bool anyShown = QApplication::activeModalWidget() != nullptr;
+    const QStringList showings = Tmaillist::recordedShowings();
+    Tmaillist::setRecording(false);
+    Tmaillist::clearRecorded();
+    QVERIFY(!anyShown);
+    QCOMPARE(showings, QStringList{"http://127.0.0.1:1/qmannounce"});
 }
 
 QTEST_MAIN(TestMaillist)
