@@ -9,6 +9,7 @@
 #include "help.h"
 #include "httpclient.h"
 #include "inifile.h"
+#include "maillistform.h"
 #include "memolines.h"
 #include "messages.h"
 #include "optionstab.h"
@@ -19,6 +20,7 @@
 #include "runpanel.h"
 #include "searchtab.h"
 #include "settingsstore.h"
+#include "signup.h"
 #include "sitedatatab.h"
 #include "sortedlist.h"
 #include "submittab.h"
@@ -266,7 +268,7 @@ void TForm1::readVersionNotice()
 
 void TForm1::showFirstUseSignUp()
 {
-    // The sign-up window is not part of this version: nothing to show yet.
+    Tmaillist::showModal(SignUp::formUrl(m_ctx.endpoints), this);
 }
 
 void TForm1::FormShow()
@@ -324,6 +326,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     FormClose();
     event->accept();
+    // The program ends with its main window: the helper windows beside it go too.
+    optionsTab()->closeHelperWindows();
 }
 
 // ---------------------------------------------------------------- menus

@@ -68,6 +68,7 @@ private slots:
 void TestMaillist::initTestCase()
 {
     prepareApplication();
+    Tmaillist::setRecording(false);   // the window itself is under test here
 }
 
 void TestMaillist::init()
