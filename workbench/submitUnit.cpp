@@ -324,6 +324,11 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // So is a ranking check.
+    if (!ranking()->prepareClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     // The program ends with its main window: the helper windows beside it go too.
