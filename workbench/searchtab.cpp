@@ -7,12 +7,16 @@
 #include "profilestore.h"
 #include "simplecombo.h"
 #include "sortedlist.h"
+#include "urlopener.h"
+
+#include <QRadioButton>
 
 SearchTab::SearchTab(QWidget *parent) : WorkbenchTab(parent) {}
 
 void SearchTab::connectHandlers()
 {
     connect(watchFocus(this), &FocusEntryFilter::entered, this, &SearchTab::TabSheet6Enter);
+    connect(ui->BitBtn11, &QAbstractButton::clicked, this, &SearchTab::BitBtn11Click);
 }
 
 void SearchTab::refreshSites()
@@ -28,4 +32,27 @@ void SearchTab::refreshSites()
 void SearchTab::TabSheet6Enter()
 {
     guarded(m_ctx.window, [&] { refreshSites(); });
+}
+
+std::optional<SearchCheck::Engine> SearchTab::chosenEngine() const
+{
+    // In the order of SearchCheck::engines().
+    const QRadioButton *const radios[] = {ui->isradio,  ui->yahooradio,  ui->avradio, ui->lycosradio,
+                                          ui->aolradio, ui->exciteradio, ui->hbradio, ui->wcradio};
+    const QList<SearchCheck::Engine> &engines = SearchCheck::engines();
+    for (int i = 0; i < engines.size(); ++i) {
+        if (radios[i]->isChecked())
+            return engines.at(i);
+    }
+    return std::nullopt;
+}
+
+void SearchTab::BitBtn11Click()
+{
+    guarded(m_ctx.window, [&] {
+        const std::optional<QString> url =
+            SearchCheck::resultPageUrl(m_ctx.endpoints, chosenEngine(), ui->search->text());
+        if (url)
+            UrlOpener::open(*url);
+    });
 }

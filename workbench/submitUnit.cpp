@@ -10,6 +10,7 @@
 #include "httpclient.h"
 #include "importandupdate.h"
 #include "inifile.h"
+#include "maillistform.h"
 #include "memolines.h"
 #include "messages.h"
 #include "optionstab.h"
@@ -20,6 +21,7 @@
 #include "runpanel.h"
 #include "searchtab.h"
 #include "settingsstore.h"
+#include "signup.h"
 #include "sitedatatab.h"
 #include "sortedlist.h"
 #include "submittab.h"
@@ -278,7 +280,7 @@ void TForm1::readVersionNotice()
 
 void TForm1::showFirstUseSignUp()
 {
-    // The sign-up window is not part of this version: nothing to show yet.
+    Tmaillist::showModal(SignUp::formUrl(m_ctx.endpoints), this);
 }
 
 void TForm1::FormShow()
@@ -341,6 +343,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     FormClose();
     event->accept();
+    // The program ends with its main window: the helper windows beside it go too.
+    optionsTab()->closeHelperWindows();
 }
 
 // ---------------------------------------------------------------- menus

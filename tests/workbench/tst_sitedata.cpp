@@ -127,7 +127,11 @@ class TestSiteData : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Messages::setRecording(true); }
+    void initTestCase()
+    {
+        Messages::setRecording(true);
+        Tmaillist::setRecording(true);   // first starts: the sign-up shows nothing
+    }
     void init() { Messages::clear(); }
 
     void urlRecompute_data();

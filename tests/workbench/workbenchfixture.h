@@ -11,6 +11,7 @@
 //   QVERIFY(driver.seen());
 //   QCOMPARE(readBytes(base.path("sites/englist.lmx")), crlf({"Mine"}));
 #include "httpserverfixture.h"
+#include "maillistform.h"
 #include "messages.h"
 #include "namedlistdialog.h"
 #include "settingsstore.h"
@@ -56,6 +57,7 @@ inline void prepareApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     Messages::setRecording(true);
+    Tmaillist::setRecording(true);   // the first-use sign-up shows nothing
 }
 
 // A control of a window by its object name; a missing one ends the program
