@@ -116,6 +116,17 @@ Result measure(int engines, int customEngines)
 
 int main(int argc, char *argv[])
 {
+    // The number of available engines (N; N/10 custom ones come with them).
+    int engines = 10000;
+    if (argc > 1) {
+        bool ok = false;
+        engines = QByteArray(argv[1]).toInt(&ok);
+        if (!ok || engines < 10 || engines > 1000000) {
+            std::fprintf(stderr, "usage: %s [engines, 10..1000000; default 10000]\n", argv[0]);
+            return 2;
+        }
+    }
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -127,9 +138,9 @@ int main(int argc, char *argv[])
                 "lists ms", "ratio", "sort ms");
     // The empty lists give the window's fixed cost (its controls, settings and
     // small files); the engines' cost is what lies above it. At 1,000 engines
-    // that part is about as large as the repetitions' spread, so the sizes
-    // compared are 10,000 and 100,000.
-    const int sizes[3][2] = {{0, 0}, {10000, 1000}, {100000, 10000}};
+    // that part is about as large as the repetitions' spread, so the default
+    // N is 10,000; ten times N shows the growth.
+    const int sizes[3][2] = {{0, 0}, {engines, engines / 10}, {engines * 10, engines}};
     Result results[3];
     for (int i = 0; i < 3; ++i) {
         const Result r = measure(sizes[i][0], sizes[i][1]);
@@ -161,5 +172,17 @@ int main(int argc, char *argv[])
     std::printf("the sort alone (case-insensitive, as the window sorts): %.2f ms -> %.2f ms (x%.1f)\n",
                 results[1].sortMs, results[2].sortMs,
                 results[1].sortMs > 0 ? results[2].sortMs / results[1].sortMs : 0.0);
+
+    // The engines' part of start-up against what it cannot do without:
+    // reading the two lists and sorting the names once.
+    std::printf("\nengines' part of start-up (window above its fixed part) against reading the lists plus "
+                "one sort:\n");
+    std::printf("%10s %10s %16s %16s %10s\n", "engines", "custom", "engines' part ms", "read + sort ms", "ratio");
+    for (int i = 1; i < 3; ++i) {
+        const double part = results[i].formMs - fixed;
+        const double floor = results[i].readMs + results[i].sortMs;
+        std::printf("%10d %10d %16.2f %16.2f %10.2f\n", sizes[i][0], sizes[i][1], part, floor,
+                    floor > 0 ? part / floor : 0.0);
+    }
     return 0;
 }
