@@ -18,17 +18,37 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 const int kRepetitions = 9;
+
+// The processor time of this thread, in milliseconds: what the window's
+// start-up costs itself, whatever else runs on the machine at the time
+// (start-up is all on this thread).
+class CpuTimer
+{
+public:
+    void start() { m_start = now(); }
+    void restart() { m_start = now(); }
+    double elapsedMs() const { return now() - m_start; }
+
+private:
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+    double m_start = 0;
+};
 
 double median(std::vector<double> v)
 {
@@ -81,10 +101,10 @@ Result measure(int engines, int customEngines)
     // The first round warms up (fonts, styles, file cache) and is not counted.
     for (int r = -1; r < kRepetitions; ++r) {
         SettingsStore settings(ini);
-        QElapsedTimer t;
+        CpuTimer t;
         t.start();
         auto *w = new TForm1(base, &settings);
-        const double formMs = t.nsecsElapsed() / 1e6;
+        const double formMs = t.elapsedMs();
         if (!w->startupComplete())
             std::fprintf(stderr, "start-up did not complete\n");
         delete w;   // not closed: nothing is written back
@@ -92,14 +112,14 @@ Result measure(int engines, int customEngines)
         t.restart();
         const QStringList a = PlainList::read(base + QStringLiteral("/data/sites.lmx"));
         const QStringList b = PlainList::read(base + QStringLiteral("/data/custeng.lmx"));
-        const double readMs = t.nsecsElapsed() / 1e6;
+        const double readMs = t.elapsedMs();
         if (a.size() + b.size() != engines + customEngines)
             std::fprintf(stderr, "lists read incompletely\n");
 
         // The sort the window does, without the list box.
         t.restart();
         const QStringList all = SortedList::sorted(a + b);
-        const double sortMs = t.nsecsElapsed() / 1e6;
+        const double sortMs = t.elapsedMs();
         if (all.size() != a.size() + b.size())
             std::fprintf(stderr, "sort lost items\n");
         if (r >= 0) {
@@ -133,7 +153,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     Messages::setRecording(true);
 
-    std::printf("main window start-up against reading the engine lists (median of %d)\n", kRepetitions);
+    std::printf("main window start-up against reading the engine lists (thread processor time, median of %d)\n", kRepetitions);
     std::printf("%10s %10s %14s %19s %14s %10s %12s\n", "engines", "custom", "window ms", "(fastest-slowest)",
                 "lists ms", "ratio", "sort ms");
     // The empty lists give the window's fixed cost (its controls, settings and

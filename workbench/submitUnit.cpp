@@ -206,9 +206,11 @@ void TForm1::FormCreate()
         // with the available engines sorted and the custom ones merged in.
         const QString customPath = m_ctx.dataDir() + QStringLiteral("/custeng.lmx");
         const QStringList available = SortedList::sorted(PlainList::read(enginesPath));
-        SortedList::setItems(ui->ListBox1, PlainList::exists(customPath)
-                                               ? SortedList::merged(available, PlainList::read(customPath))
-                                               : available);
+        // In order already: added as they stand, with no second look at the order.
+        ui->ListBox1->clear();
+        ui->ListBox1->addItems(PlainList::exists(customPath)
+                                   ? SortedList::merged(available, PlainList::read(customPath))
+                                   : available);
         m_startupStep = StartEngines;
 
         ui->isradio->setChecked(true);
