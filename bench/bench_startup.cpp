@@ -18,17 +18,37 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 const int kRepetitions = 9;
+
+// The processor time of this thread, in milliseconds: what the window's
+// start-up costs itself, whatever else runs on the machine at the time
+// (start-up is all on this thread).
+class CpuTimer
+{
+public:
+    void start() { m_start = now(); }
+    void restart() { m_start = now(); }
+    double elapsedMs() const { return now() - m_start; }
+
+private:
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+    double m_start = 0;
+};
 
 double median(std::vector<double> v)
 {
@@ -81,10 +101,10 @@ Result measure(int engines, int customEngines)
     // The first round warms up (fonts, styles, file cache) and is not counted.
     for (int r = -1; r < kRepetitions; ++r) {
         SettingsStore settings(ini);
-        QElapsedTimer t;
+        CpuTimer t;
         t.start();
         auto *w = new TForm1(base, &settings);
-        const double formMs = t.nsecsElapsed() / 1e6;
+        const double formMs = t.elapsedMs();
         if (!w->startupComplete())
             std::fprintf(stderr, "start-up did not complete\n");
         delete w;   // not closed: nothing is written back
@@ -92,14 +112,14 @@ Result measure(int engines, int customEngines)
         t.restart();
         const QStringList a = PlainList::read(base + QStringLiteral("/data/sites.lmx"));
         const QStringList b = PlainList::read(base + QStringLiteral("/data/custeng.lmx"));
-        const double readMs = t.nsecsElapsed() / 1e6;
+        const double readMs = t.elapsedMs();
         if (a.size() + b.size() != engines + customEngines)
             std::fprintf(stderr, "lists read incompletely\n");
 
         // The sort the window does, without the list box.
         t.restart();
         const QStringList all = SortedList::sorted(a + b);
-        const double sortMs = t.nsecsElapsed() / 1e6;
+        const double sortMs = t.elapsedMs();
         if (all.size() != a.size() + b.size())
             std::fprintf(stderr, "sort lost items\n");
         if (r >= 0) {
@@ -116,20 +136,31 @@ Result measure(int engines, int customEngines)
 
 int main(int argc, char *argv[])
 {
+    // The number of available engines (N; N/10 custom ones come with them).
+    int engines = 10000;
+    if (argc > 1) {
+        bool ok = false;
+        engines = QByteArray(argv[1]).toInt(&ok);
+        if (!ok || engines < 10 || engines > 1000000) {
+            std::fprintf(stderr, "usage: %s [engines, 10..1000000; default 10000]\n", argv[0]);
+            return 2;
+        }
+    }
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     Messages::setRecording(true);
 
-    std::printf("main window start-up against reading the engine lists (median of %d)\n", kRepetitions);
+    std::printf("main window start-up against reading the engine lists (thread processor time, median of %d)\n", kRepetitions);
     std::printf("%10s %10s %14s %19s %14s %10s %12s\n", "engines", "custom", "window ms", "(fastest-slowest)",
                 "lists ms", "ratio", "sort ms");
     // The empty lists give the window's fixed cost (its controls, settings and
     // small files); the engines' cost is what lies above it. At 1,000 engines
-    // that part is about as large as the repetitions' spread, so the sizes
-    // compared are 10,000 and 100,000.
-    const int sizes[3][2] = {{0, 0}, {10000, 1000}, {100000, 10000}};
+    // that part is about as large as the repetitions' spread, so the default
+    // N is 10,000; ten times N shows the growth.
+    const int sizes[3][2] = {{0, 0}, {engines, engines / 10}, {engines * 10, engines}};
     Result results[3];
     for (int i = 0; i < 3; ++i) {
         const Result r = measure(sizes[i][0], sizes[i][1]);
@@ -161,5 +192,17 @@ int main(int argc, char *argv[])
     std::printf("the sort alone (case-insensitive, as the window sorts): %.2f ms -> %.2f ms (x%.1f)\n",
                 results[1].sortMs, results[2].sortMs,
                 results[1].sortMs > 0 ? results[2].sortMs / results[1].sortMs : 0.0);
+
+    // The engines' part of start-up against what it cannot do without:
+    // reading the two lists and sorting the names once.
+    std::printf("\nengines' part of start-up (window above its fixed part) against reading the lists plus "
+                "one sort:\n");
+    std::printf("%10s %10s %16s %16s %10s\n", "engines", "custom", "engines' part ms", "read + sort ms", "ratio");
+    for (int i = 1; i < 3; ++i) {
+        const double part = results[i].formMs - fixed;
+        const double floor = results[i].readMs + results[i].sortMs;
+        std::printf("%10d %10d %16.2f %16.2f %10.2f\n", sizes[i][0], sizes[i][1], part, floor,
+                    floor > 0 ? part / floor : 0.0);
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -86,6 +87,34 @@ QString decode(const QByteArray &bytes)
     const qsizetype start = bytes.startsWith(kBom) ? 3 : 0;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return utf8.decode(QByteArrayView(bytes.constData() + start, bytes.size() - start));
+}
+
+QStringList decodePieces(const QList<QByteArray> &pieces)
+{
+    QByteArray whole;
+    for (const QByteArray &piece : pieces)
+        whole += piece;
+    QStringList texts;
+    texts.reserve(pieces.size());
+    if (!isValidUtf8(whole)) {
+        const QString text = decodeCp1252(whole);
+        qsizetype at = 0;
+        for (const QByteArray &piece : pieces) {
+            texts << text.mid(at, piece.size());
+            at += piece.size();
+        }
+        return texts;
+    }
+    // As decode(): one byte-order mark dropped (it may span pieces), any
+    // further one kept.
+    qsizetype skip = whole.startsWith(kBom) ? 3 : 0;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    for (const QByteArray &piece : pieces) {
+        const qsizetype drop = std::min(skip, piece.size());
+        skip -= drop;
+        texts << QString(utf8.decode(QByteArrayView(piece.constData() + drop, piece.size() - drop)));
+    }
+    return texts;
 }
 
 QByteArray encode(const QString &text)

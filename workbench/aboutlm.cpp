@@ -1,10 +1,10 @@
 #include "aboutlm.h"
 
 #include "messages.h"
+#include "ui_aboutlm.h"
 #include "urlopener.h"
 
 #include <QFont>
-#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -17,93 +17,68 @@ static void initAboutResources()
     Q_INIT_RESOURCE(images);
 }
 
-namespace {
-
-// Fixed layout of the box (client area 280 by 345).
-const QSize kClientSize(280, 345);
-const QRect kPicture(6, 6, 269, 93);      // 265 by 89 inside a 2-pixel raised frame
-const QRect kFramedArea(6, 108, 269, 186);
-const QRect kWebButton(10, 306, 132, 30);
-const QRect kCloseButton(174, 306, 96, 30);
-const QRect kDebugButton(186, 311, 64, 20);   // wholly beneath "Close"
-
-} // namespace
-
 TAbout::TAbout(const QString &makerHomePage, DebugSwitch debugSwitch, QWidget *parent)
-    : QDialog(parent), m_makerHomePage(makerHomePage), m_debugSwitch(std::move(debugSwitch))
+    : QDialog(parent),
+      m_makerHomePage(makerHomePage),
+      m_debugSwitch(std::move(debugSwitch)),
+      m_form(std::make_unique<Ui::About>())
 {
     initAboutResources();
-    setObjectName(QStringLiteral("About"));
-    setWindowTitle(QStringLiteral("About Lumaro"));
+    m_form->setupUi(this);
     // A dialog border without title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kClientSize);
+    setFixedSize(size());
 
-    m_Image1 = new QLabel(this);
-    m_Image1->setObjectName(QStringLiteral("Image1"));
-    m_Image1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_Image1->setLineWidth(2);
-    m_Image1->setAlignment(Qt::AlignCenter);
-    m_Image1->setGeometry(kPicture);
+    QLabel *image = m_form->Image1;
     const QPixmap picture(QStringLiteral(":/images/splash.png"));
-    const QSize inner = kPicture.size() - QSize(4, 4);
+    const QSize inner = image->size() - QSize(4, 4);   // inside the 2-pixel frame
     if (!picture.isNull()) {
-        m_Image1->setPixmap(picture.scaled(inner, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_Image1->setAccessibleName(QStringLiteral("Lumaro"));
+        image->setPixmap(picture.scaled(inner, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        image->setAccessibleName(QStringLiteral("Lumaro"));
     } else {
         // No picture installed: the product name stands in for it.
-        QFont big = m_Image1->font();
+        QFont big = image->font();
         big.setPointSizeF(big.pointSizeF() * 2.5);
         big.setBold(true);
-        m_Image1->setFont(big);
-        m_Image1->setText(QStringLiteral("Lumaro"));
+        image->setFont(big);
+        image->setText(QStringLiteral("Lumaro"));
     }
 
-    m_Panel1 = new QFrame(this);
-    m_Panel1->setObjectName(QStringLiteral("Panel1"));
-    m_Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    m_Panel1->setGeometry(kFramedArea);
-
-    m_Label1 = new QLabel(QString(), m_Panel1);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    QFont labelFont = m_Label1->font();
+    QLabel *label = m_form->Label1;
+    QFont labelFont = label->font();
     labelFont.setBold(true);
     labelFont.setPointSizeF(labelFont.pointSizeF() * 1.4);
-    m_Label1->setFont(labelFont);
-    m_Label1->setStyleSheet(QStringLiteral("color: navy;"));
-    m_Label1->setAlignment(Qt::AlignCenter);
-    m_Label1->setWordWrap(true);
-    m_Label1->setGeometry(m_Panel1->contentsRect().adjusted(6, 6, -6, -6));
+    label->setFont(labelFont);
+    label->setGeometry(m_form->Panel1->contentsRect().adjusted(6, 6, -6, -6));
 
-    m_BitBtn2 = new QPushButton(QStringLiteral("Quillmark HQ Web"), this);
-    m_BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    m_BitBtn2->setToolTip(QStringLiteral("Visit the Quillmark HQ home page"));
-    m_BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    m_BitBtn2->setAutoDefault(false);
-    m_BitBtn2->setGeometry(kWebButton);
+    m_form->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_form->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // "&Debug" lies wholly beneath "Close".
+    m_form->BitBtn1->raise();
 
-    // Created before "Close" so that "Close" lies above it.
-    m_Button1 = new QPushButton(QStringLiteral("&Debug"), this);
-    m_Button1->setObjectName(QStringLiteral("Button1"));
-    m_Button1->setFocusPolicy(Qt::NoFocus);   // not a Tab stop: it cannot be seen
-    m_Button1->setAutoDefault(false);
-    m_Button1->setGeometry(kDebugButton);
-
-    m_BitBtn1 = new QPushButton(QStringLiteral("Close"), this);
-    m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_BitBtn1->setAutoDefault(false);
-    m_BitBtn1->setGeometry(kCloseButton);
-    m_BitBtn1->raise();
-
-    connect(m_BitBtn1, &QPushButton::clicked, this, &TAbout::BitBtn1Click);
-    connect(m_BitBtn2, &QPushButton::clicked, this, &TAbout::BitBtn2Click);
-    connect(m_Button1, &QPushButton::clicked, this, &TAbout::Button1Click);
-
-    setTabOrder(m_BitBtn2, m_BitBtn1);
+    connect(m_form->BitBtn1, &QPushButton::clicked, this, &TAbout::BitBtn1Click);
+    connect(m_form->BitBtn2, &QPushButton::clicked, this, &TAbout::BitBtn2Click);
+    connect(m_form->Button1, &QPushButton::clicked, this, &TAbout::Button1Click);
 
     if (QScreen *scr = parent ? parent->screen() : screen())
         move(scr->availableGeometry().center() - rect().center());
+}
+
+TAbout::~TAbout() = default;
+
+QPushButton *TAbout::webButton() const
+{
+    return m_form->BitBtn2;
+}
+
+QPushButton *TAbout::closeButton() const
+{
+    return m_form->BitBtn1;
+}
+
+QPushButton *TAbout::debugButton() const
+{
+    return m_form->Button1;
 }
 
 void TAbout::BitBtn1Click()

@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-class QFrame;
-class QLabel;
 class QPushButton;
+namespace Ui {
+class About;
+}
 
 class TAbout : public QDialog
 {
@@ -22,10 +24,13 @@ public:
 
     // makerHomePage: what "Quillmark HQ Web" opens in the browser.
     TAbout(const QString &makerHomePage, DebugSwitch debugSwitch, QWidget *parent = nullptr);
+    ~TAbout() override;
 
-    QPushButton *webButton() const { return m_BitBtn2; }     // `BitBtn2`
-    QPushButton *closeButton() const { return m_BitBtn1; }   // `BitBtn1`
-    QPushButton *debugButton() const { return m_Button1; }   // `Button1`
+    // Its controls, as the form names them.
+    Ui::About *form() const { return m_form.get(); }
+    QPushButton *webButton() const;     // `BitBtn2`
+    QPushButton *closeButton() const;   // `BitBtn1`
+    QPushButton *debugButton() const;   // `Button1`
 
 public slots:
     void BitBtn1Click();   // "Close"
@@ -35,10 +40,5 @@ public slots:
 private:
     QString m_makerHomePage;
     DebugSwitch m_debugSwitch;
-    QLabel *m_Image1 = nullptr;
-    QFrame *m_Panel1 = nullptr;
-    QLabel *m_Label1 = nullptr;
-    QPushButton *m_BitBtn2 = nullptr;
-    QPushButton *m_BitBtn1 = nullptr;
-    QPushButton *m_Button1 = nullptr;
+    std::unique_ptr<Ui::About> m_form;
 };

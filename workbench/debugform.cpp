@@ -1,12 +1,10 @@
 #include "debugform.h"
+#include "ui_debugform.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextBlock>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -43,49 +41,35 @@ void QuietHtmlView::doSetSource(const QUrl &, QTextDocument::ResourceType)
 }
 
 Tdebugfrm::Tdebugfrm(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), m_form(std::make_unique<Ui::debugfrm>())
 {
-    setObjectName(QStringLiteral("debugfrm"));
-    setWindowTitle(QStringLiteral("HTTP Responses"));
-    setModal(false);
+    m_form->setupUi(this);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     // The program ends with its main window, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    m_HTML1 = new QuietHtmlView(this);
-    m_HTML1->setObjectName(QStringLiteral("HTML1"));
-    m_HTML1->setAccessibleName(QStringLiteral("Response page"));
+    QPlainTextEdit *memo = m_form->debuglist;
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
+    m_form->Button1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
-    m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_panel->setFrameShadow(QFrame::Raised);
+    connect(m_form->Button1, &QPushButton::clicked, this, &Tdebugfrm::Button1Click);
+}
 
-    m_debuglist = new QPlainTextEdit(m_panel);
-    m_debuglist->setObjectName(QStringLiteral("debuglist"));
-    m_debuglist->setAccessibleName(QStringLiteral("Received text"));
-    m_debuglist->setReadOnly(true);
-    m_debuglist->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_debuglist->setFixedHeight(m_debuglist->fontMetrics().lineSpacing() * 3 + 12);
+Tdebugfrm::~Tdebugfrm() = default;
 
-    m_Button1 = new QPushButton(QStringLiteral("Close"), m_panel);
-    m_Button1->setObjectName(QStringLiteral("Button1"));
-    m_Button1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_Button1->setAutoDefault(false);
+QuietHtmlView *Tdebugfrm::HTML1() const
+{
+    return m_form->HTML1;
+}
 
-    auto *panelLayout = new QHBoxLayout(m_panel);
-    panelLayout->addWidget(m_debuglist, 1);
-    panelLayout->addWidget(m_Button1, 0, Qt::AlignVCenter);
+QPlainTextEdit *Tdebugfrm::debuglist() const
+{
+    return m_form->debuglist;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_HTML1, 1);
-    layout->addWidget(m_panel);
-
-    connect(m_Button1, &QPushButton::clicked, this, &Tdebugfrm::Button1Click);
-
-    resize(546, 430);
+QPushButton *Tdebugfrm::closeButton() const
+{
+    return m_form->Button1;
 }
 
 void Tdebugfrm::appendPiece(const QString &text)
@@ -93,13 +77,13 @@ void Tdebugfrm::appendPiece(const QString &text)
     QString piece = text;
     piece.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_debuglist->appendPlainText(piece);
+    m_form->debuglist->appendPlainText(piece);
 }
 
 QStringList Tdebugfrm::debugLines() const
 {
     QStringList lines;
-    const QTextDocument *doc = m_debuglist->document();
+    const QTextDocument *doc = m_form->debuglist->document();
     if (doc->isEmpty())
         return lines;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
@@ -109,12 +93,12 @@ QStringList Tdebugfrm::debugLines() const
 
 void Tdebugfrm::clearDebugList()
 {
-    m_debuglist->clear();
+    m_form->debuglist->clear();
 }
 
 void Tdebugfrm::showPage(const QString &html)
 {
-    m_HTML1->setHtml(html);
+    m_form->HTML1->setHtml(html);
 }
 
 void Tdebugfrm::Button1Click()

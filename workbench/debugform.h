@@ -9,9 +9,13 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <memory>
+
 class QPlainTextEdit;
 class QPushButton;
-class QFrame;
+namespace Ui {
+class debugfrm;
+}
 
 // An HTML view that shows the page it is given and nothing more: it loads no
 // resource (images, style sheets, frames) from files or the network and
@@ -32,10 +36,13 @@ class Tdebugfrm : public QDialog
     Q_OBJECT
 public:
     explicit Tdebugfrm(QWidget *parent = nullptr);
+    ~Tdebugfrm() override;
 
-    QuietHtmlView *HTML1() const { return m_HTML1; }
-    QPlainTextEdit *debuglist() const { return m_debuglist; }
-    QPushButton *closeButton() const { return m_Button1; }   // `Button1`
+    // Its controls, as the form names them.
+    Ui::debugfrm *form() const { return m_form.get(); }
+    QuietHtmlView *HTML1() const;
+    QPlainTextEdit *debuglist() const;
+    QPushButton *closeButton() const;   // `Button1`
 
     // A received piece of text, as a new line (line breaks inside it start
     // further lines).
@@ -50,8 +57,5 @@ public slots:
     void Button1Click();   // "Close"
 
 private:
-    QuietHtmlView *m_HTML1 = nullptr;
-    QFrame *m_panel = nullptr;
-    QPlainTextEdit *m_debuglist = nullptr;
-    QPushButton *m_Button1 = nullptr;
+    std::unique_ptr<Ui::debugfrm> m_form;
 };

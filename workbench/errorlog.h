@@ -7,9 +7,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QListWidget;
 class QPushButton;
+namespace Ui {
+class logview;
+}
 
 class Tlogview : public QDialog
 {
@@ -17,10 +21,13 @@ class Tlogview : public QDialog
 public:
     // baseDir: the folder that holds error.log.
     explicit Tlogview(const QString &baseDir, QWidget *parent = nullptr);
+    ~Tlogview() override;
 
-    QListWidget *lTrace() const { return m_lTrace; }
-    QPushButton *clearButton() const { return m_BitBtn8; }   // `BitBtn8`
-    QPushButton *closeButton() const { return m_BitBtn1; }   // `BitBtn1`
+    // Its controls, as the form names them.
+    Ui::logview *form() const { return m_form.get(); }
+    QListWidget *lTrace() const;
+    QPushButton *clearButton() const;   // `BitBtn8`
+    QPushButton *closeButton() const;   // `BitBtn1`
 
     // The list's items, one per line, in file order.
     void setLines(const QStringList &lines);
@@ -39,7 +46,5 @@ public slots:
 
 private:
     QString m_baseDir;
-    QListWidget *m_lTrace = nullptr;
-    QPushButton *m_BitBtn8 = nullptr;
-    QPushButton *m_BitBtn1 = nullptr;
+    std::unique_ptr<Ui::logview> m_form;
 };

@@ -93,32 +93,6 @@ void placeBeside(QWidget *w, const QWidget *anchor)
     w->move(pos);
 }
 
-// The pieces of one answer as text, one entry per piece. The answer is decoded
-// as a whole, as UTF-8 or, when it is no valid UTF-8, as Windows-1252 (the
-// rule for every text the program reads), so a character split between two
-// pieces stays one character; it goes with the piece that completes it.
-QStringList decodePieces(const QList<QByteArray> &pieces)
-{
-    QByteArray answer;
-    for (const QByteArray &piece : pieces)
-        answer += piece;
-    const QString whole = TextCodec::decode(answer);
-    QStringList texts;
-    if (whole == QString::fromUtf8(answer)) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        for (const QByteArray &piece : pieces)
-            texts << QString(utf8.decode(piece));
-    } else {
-        // One character per byte.
-        qsizetype at = 0;
-        for (const QByteArray &piece : pieces) {
-            texts << whole.mid(at, piece.size());
-            at += piece.size();
-        }
-    }
-    return texts;
-}
-
 } // namespace
 
 void OptionsTab::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
@@ -295,7 +269,7 @@ void OptionsTab::HTTP1EndTransfer()
         // page starts afresh.
         const QList<QByteArray> pieces = std::exchange(m_optionsWindows->pieces, {});
         w->clearDebugList();
-        for (const QString &piece : decodePieces(pieces))
+        for (const QString &piece : TextCodec::decodePieces(pieces))
             w->appendPiece(piece);
         const QStringList lines = w->debugLines();
         w->clearDebugList();

@@ -4,16 +4,23 @@
 // no close box, and Escape does not close it: only "Resume" ends the pause.
 #include <QDialog>
 
-class QLabel;
+#include <memory>
+
 class QPushButton;
+namespace Ui {
+class Pause;
+}
 
 class TPause : public QDialog
 {
     Q_OBJECT
 public:
     explicit TPause(QWidget *parent = nullptr);
+    ~TPause() override;
 
-    QPushButton *resumeButton() const { return m_resume; }
+    // Its controls, as the form names them.
+    Ui::Pause *form() const { return m_form.get(); }
+    QPushButton *resumeButton() const;   // `BitBtn1`
 
 signals:
     // "Resume" was pressed: the caller shows the run going on again.
@@ -27,7 +34,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QLabel *m_text = nullptr;
-    QPushButton *m_resume = nullptr;
+    std::unique_ptr<Ui::Pause> m_form;
     bool m_resuming = false;
 };

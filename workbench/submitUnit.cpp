@@ -215,7 +215,16 @@ void TForm1::FormCreate()
             Messages::show(this, QStringLiteral("Search Engine Index Missing - Please Re-Install or update datafiles."));
             return;
         }
-        SortedList::setItems(ui->ListBox1, PlainList::read(enginesPath));
+        // The custom engines take their sorted places after the equal names
+        // among the available ones, in file order: the list is filled once,
+        // with the available engines sorted and the custom ones merged in.
+        const QString customPath = m_ctx.dataDir() + QStringLiteral("/custeng.lmx");
+        const QStringList available = SortedList::sorted(PlainList::read(enginesPath));
+        // In order already: added as they stand, with no second look at the order.
+        ui->ListBox1->clear();
+        ui->ListBox1->addItems(PlainList::exists(customPath)
+                                   ? SortedList::merged(available, PlainList::read(customPath))
+                                   : available);
         m_startupStep = StartEngines;
 
         ui->isradio->setChecked(true);
@@ -241,13 +250,7 @@ void TForm1::FormCreate()
         m_customMessageRead = true;
         m_startupStep = StartCustomMessage;
 
-        // Custom engines take their sorted places after the equal names already
-        // listed, in file order: merged into the sorted list in one pass.
-        const QString customPath = m_ctx.dataDir() + QStringLiteral("/custeng.lmx");
-        if (PlainList::exists(customPath)) {
-            SortedList::setItems(ui->ListBox1,
-                                 SortedList::merged(SortedList::items(ui->ListBox1), PlainList::read(customPath)));
-        }
+        // The custom engines were listed with the available ones.
         m_startupStep = StartCustomEngines;
     });
 }

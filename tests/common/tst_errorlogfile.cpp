@@ -6,10 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 
 namespace {
 
@@ -168,17 +168,22 @@ void TestErrorLogFile::readMissingFileFails()
     }
 }
 
+// A log that takes no more bytes (a full disk, or a file size limit, which
+// binds the superuser too): the entry fails and the log keeps what it held.
 void TestErrorLogFile::unwritableFileFails()
 {
-    if (::geteuid() == 0)
-        QSKIP("file permissions do not bind the superuser");
     QTemporaryDir dir;
     ErrorLogFile::clear(dir.path());
     const QString path = ErrorLogFile::path(dir.path());
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    QVERIFY_THROWS_EXCEPTION(AppError, ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("A")));
+    try {
+        FileSizeLimit limit(rlim_t(QFileInfo(path).size()));
+        QVERIFY(limit.active());
+        ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("A"));
+        QFAIL("no error for a log that cannot grow");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + path);
+    }
     QCOMPARE(readBytesOrEmpty(path), kHeader);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TestErrorLogFile)

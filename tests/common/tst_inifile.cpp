@@ -358,8 +358,7 @@ void TestIniFile::failedWriteKeepsOldFile()
         QString message;
         {
             FileSizeLimit limit(4096);
-            if (!limit.active())
-                QSKIP("cannot lower the file size limit here");
+            QVERIFY(limit.active());
             message = attempt();
         }
         QCOMPARE(message, "Cannot create file " + path());

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
 
 namespace {
 
@@ -161,7 +160,7 @@ void TestPlainList::failedWriteKeepsOldFile_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("disk full") << "limit";
     QTest::newRow("parent is a file") << "parent";
-    QTest::newRow("folder not writable") << "readonly";
+    QTest::newRow("a folder by that name") << "folder";
 }
 
 void TestPlainList::failedWriteKeepsOldFile()
@@ -186,18 +185,17 @@ void TestPlainList::failedWriteKeepsOldFile()
     QString message;
     if (how == "limit") {
         FileSizeLimit limit(4096);
-        if (!limit.active())
-            QSKIP("cannot lower the file size limit here");
+        QVERIFY(limit.active());
         message = attempt();
     } else if (how == "parent") {
         path = dir.filePath("list.lmx/inner.lmx");
         message = attempt();
     } else {
-        if (geteuid() == 0)
-            QSKIP("folder permissions do not bind the superuser");
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        // Binds the superuser too, as folder permissions would not.
+        path = dir.filePath("taken");
+        QVERIFY(QDir(dir.path()).mkdir("taken"));
         message = attempt();
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     QCOMPARE(message, "Cannot create file " + path);

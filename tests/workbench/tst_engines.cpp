@@ -38,21 +38,13 @@ QString shown(const QLabel *label)
 
 // An installed base folder whose engine list is the one given, or else the
 // installation's with kOwnEngines after it.
-class Base : public InstalledBase
+BaseLayout withEngines(const QStringList &engines = QStringList())
 {
-public:
-    explicit Base(const QStringList &engines = QStringList())
-    {
-        write(QStringLiteral("data/sites.lmx"),
-              engines.isEmpty() ? readBytes(QStringLiteral(LUMARO_DATA_DIR "/sites.lmx")) + crlf(kOwnEngines)
-                                : crlf(engines));
-    }
-};
+    return BaseLayout::installed().withEngineList(
+        engines.isEmpty() ? readBytes(QStringLiteral(LUMARO_DATA_DIR "/sites.lmx")) + crlf(kOwnEngines)
+                          : crlf(engines));
+}
 
-const QString kSaveEmpty = QStringLiteral(
-    "You must select engines and move them to the engines to submit list before saving.  "
-    "Whichever engines are in the Engines to Submit list will be saved.");
-const QString kLoadNone = QStringLiteral("You cannot load an Engine List until you save one.");
 const QString kNoSuchList = QStringLiteral("There is no engine list by that name");
 
 } // namespace
@@ -71,16 +63,11 @@ private slots:
     void majorEnginesNotOffered();
     void focusEntryCountsOnce();
 
-    void saveEmptyChoice();
-    void loadBeforeAnySave();
     void saveOverwriteLoadDelete();
     void loadNameOutsideNameList();
     void loadFailureKeepsChoice_data();
     void loadFailureKeepsChoice();
     void cancelChangesNothing();
-    void refusedNames_data();
-    void refusedNames();
-    void saveWithoutSitesFolder();
 
     void choiceLockedDuringRun();
 
@@ -159,7 +146,7 @@ void TestEngines::apply(MainWindow &w, const QString &op)
 
 void TestEngines::startTexts()
 {
-    Base base;
+    BaseFolder base(withEngines());
     MainWindow w(base);
     QVERIFY(w.showActive());
     // The copy is refreshed only on changes: the form's captions stay.
@@ -240,7 +227,7 @@ void TestEngines::operations()
     QFETCH(QString, page);
     QFETCH(int, led);
 
-    Base base;
+    BaseFolder base(withEngines());
     MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -272,7 +259,7 @@ void TestEngines::operations()
 void TestEngines::majorEnginesNotOffered()
 {
     // None of the nine is offered: they are taken all the same.
-    Base base({"Alpha Search", "beta find"});
+    BaseFolder base(withEngines({"Alpha Search", "beta find"}));
     MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -287,7 +274,7 @@ void TestEngines::majorEnginesNotOffered()
 
 void TestEngines::focusEntryCountsOnce()
 {
-    Base base;
+    BaseFolder base(withEngines());
     MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -326,32 +313,9 @@ void TestEngines::focusEntryCountsOnce()
 
 // ---------------------------------------------------------------- engine lists
 
-void TestEngines::saveEmptyChoice()
-{
-    Base base;
-    MainWindow w(base);
-    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
-    w.ui()->TransparentButton4->click();
-    QCOMPARE(Messages::shownTexts(), QStringList{kSaveEmpty});
-    QVERIFY(!driver.seen());
-    QVERIFY(snapshot(base.sites()).isEmpty());
-}
-
-void TestEngines::loadBeforeAnySave()
-{
-    Base base;
-    MainWindow w(base);
-    w.ui()->BitBtn5->click();
-    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
-    w.ui()->TransparentButton3->click();
-    QCOMPARE(Messages::shownTexts(), QStringList{kLoadNone});
-    QVERIFY(!driver.seen());
-    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
-}
-
 void TestEngines::saveOverwriteLoadDelete()
 {
-    Base base;
+    BaseFolder base(withEngines());
     MainWindow w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -422,7 +386,7 @@ void TestEngines::saveOverwriteLoadDelete()
 
 void TestEngines::loadNameOutsideNameList()
 {
-    Base base;
+    BaseFolder base(withEngines());
     writeBytes(base.path("sites/englist.lmx"), "Listed\r\n");
     writeBytes(base.path("sites/Unlisted.lmx"), "Yahoo\r\nalpha\r\nLycos\r\nAlta Vista\r\n");
     MainWindow w(base);
@@ -452,7 +416,7 @@ void TestEngines::loadFailureKeepsChoice()
     QFETCH(bool, asFolder);
     QFETCH(QString, message);
 
-    Base base;
+    BaseFolder base(withEngines());
     writeBytes(base.path("sites/englist.lmx"), crlf({"Gone", "Folder"}));
     if (asFolder)
         QDir().mkpath(base.path("sites/" + name + ".lmx"));
@@ -474,7 +438,7 @@ void TestEngines::loadFailureKeepsChoice()
 
 void TestEngines::cancelChangesNothing()
 {
-    Base base;
+    BaseFolder base(withEngines());
     writeBytes(base.path("sites/englist.lmx"), "Mine\r\n");
     writeBytes(base.path("sites/Mine.lmx"), "Excite\r\n");
     MainWindow w(base);
@@ -494,73 +458,13 @@ void TestEngines::cancelChangesNothing()
     QVERIFY(Messages::shown().isEmpty());
 }
 
-void TestEngines::refusedNames_data()
-{
-    refusedNameRows(QStringList{".", "..", "../escape", "sub/list", "sub\\list", "englist", "ENGLIST", "last",
-                                "custmsg", "lmxbatch", "lmxplist", "LmxUrls", "lmxprofiles", "lmxurlsrev",
-                                QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)}
-                    + tooLongNames());
-}
-
-void TestEngines::refusedNames()
-{
-    QFETCH(QString, action);
-    QFETCH(QString, name);
-
-    Base base;
-    // The program's own files, a list, and a sub folder a name could reach.
-    writeBytes(base.path("sites/englist.lmx"), crlf({"Mine", name}));
-    writeBytes(base.path("sites/Mine.lmx"), "Excite\r\n");
-    for (const char *own : {"last.lmx", "custmsg.lmx", "lmxbatch.lmx", "lmxplist.lmx", "lmxurls.lmx",
-                            "lmxprofiles.lmx", "lmxurlsrev.lmx"})
-        writeBytes(base.sites() + QLatin1Char('/') + QLatin1String(own), QByteArray("own ") + own + "\r\n");
-    writeBytes(base.path("sites/sub/list.lmx"), "Lycos\r\n");
-    writeBytes(base.path("escape.lmx"), "Lycos\r\n");
-    const auto before = snapshot(base.root());
-
-    MainWindow w(base);
-    w.ui()->BitBtn5->click();
-    Messages::clear();
-
-    DialogDriver driver(action == QLatin1String("delete") ? pressDeleteWith(name) : pressOkWith(name));
-    (action == QLatin1String("save") ? w.ui()->TransparentButton4 : w.ui()->TransparentButton3)->click();
-    QVERIFY(driver.seen());
-    // The name is explained and the dialog waits for another.
-    QVERIFY(driver.leftOpen());
-    QCOMPARE(Messages::shownTexts(), QStringList{NamedListStore::engineLists(base.sites()).refusedMessage(name)});
-
-    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
-    checkCopy(w);
-    // The window reads its settings and data; only the sites folder and the
-    // base folder's own files matter here.
-    const auto after = outsideSettingsAndData(snapshot(base.root()));
-    const auto expected = outsideSettingsAndData(before);
-    QCOMPARE(after, expected);
-}
-
-void TestEngines::saveWithoutSitesFolder()
-{
-    Base base;
-    QDir(base.sites()).removeRecursively();
-    MainWindow w(base);
-    w.ui()->BitBtn5->click();
-    DialogDriver driver(pressOkWith(QStringLiteral("Mine")));
-    w.ui()->TransparentButton4->click();
-    QVERIFY(driver.seen());
-    QVERIFY(!driver.leftOpen());
-    QCOMPARE(Messages::shownTexts(),
-             QStringList{QStringLiteral("Cannot create file ") + w->sitesDir() + QStringLiteral("/Mine.lmx")});
-    QVERIFY(!QFileInfo::exists(base.sites()));
-    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
-}
-
 // ---------------------------------------------------------------- during a run
 
 void TestEngines::choiceLockedDuringRun()
 {
     // One engine whose server takes the request and never answers: the run
     // waits, and meanwhile every handler that could change the choice is tried.
-    Base base;
+    BaseFolder base(withEngines());
     HangingEngine engine(base);
     writeBytes(base.path("sites/englist.lmx"), "Saved\r\n");
     writeBytes(base.path("sites/Saved.lmx"), "Lycos\r\n");

@@ -9,6 +9,7 @@
 #include "profilestore.h"
 #include "simplecombo.h"
 #include "sprofile.h"
+#include "basefolder.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -18,12 +19,16 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
+
+// The message for a refused name, with the name in place of %1.
+const QString kRefused = QStringLiteral(
+    "\"%1\" cannot be used as a name.  Names may not be empty, \".\" or \"..\", hold / or \\ or control "
+    "characters, or name one of Lumaro's own files.");
 
 enum Kind { SaveEng, LoadEng, SaveBatch, LoadBatch, SaveSite, LoadSite };
 
@@ -53,11 +58,9 @@ SiteRecord sampleSite(const QString &page)
 // A sites folder, the profile store on it, and every dialog kind made on it.
 struct Sites
 {
-    QTemporaryDir tmp;
-    QString dir = tmp.path() + "/sites";
+    BaseFolder base{BaseLayout::empty().withSitesFolder()};
+    QString dir = base.sites();
     ProfileStore profiles{dir};
-
-    Sites() { QDir().mkpath(dir); }
 
     std::unique_ptr<NamedListDialog> make(Kind kind, const QStringList &items = {"a", "b"})
     {
@@ -260,7 +263,7 @@ void TestListDialogs::cancelWritesNothing()
     s.lists(SaveEng).save("e", {"1"});
     s.lists(SaveBatch).save("b", {"2"});
     s.profiles.save("p", sampleSite("p.test/"));
-    const auto before = snapshot(s.tmp.path());
+    const auto before = snapshot(s.base.root());
 
     auto d = s.make(Kind(kind));
     QVERIFY(open(*d));
@@ -270,7 +273,7 @@ void TestListDialogs::cancelWritesNothing()
     QCOMPARE(d->result(), int(QDialog::Rejected));
     QVERIFY(!saved(*d));
     QVERIFY(!loaded(*d));
-    QCOMPARE(snapshot(s.tmp.path()), before);
+    QCOMPARE(snapshot(s.base.root()), before);
     QCOMPARE(Messages::shownTexts(), QStringList());
 }
 
@@ -318,40 +321,47 @@ void TestListDialogs::saveRefusedNameStaysOpen_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
     for (int k : {int(SaveEng), int(SaveBatch)}) {
         const char *n = k == SaveEng ? "engine" : "batch";
-        QTest::addRow("%s empty", n) << k << "";
-        QTest::addRow("%s folder part", n) << k << "../sites/x";
-        QTest::addRow("%s backslash", n) << k << "a\\b";
-        QTest::addRow("%s dot dot", n) << k << "..";
+        QTest::addRow("%s empty", n) << k << ""
+                                     << (k == SaveEng ? "Please enter a name for the engine list."
+                                                      : "Please enter a name for the batch list.");
+        QTest::addRow("%s folder part", n) << k << "../sites/x" << kRefused.arg("../sites/x");
+        QTest::addRow("%s backslash", n) << k << "a\\b" << kRefused.arg("a\\b");
+        QTest::addRow("%s dot dot", n) << k << ".." << kRefused.arg("..");
         // One byte over the longest name a file can take with its extension.
-        QTest::addRow("%s 201 bytes", n) << k << QString(201, QLatin1Char('n'));
-        QTest::addRow("%s 101 two-byte characters", n) << k << QString(101, QChar(0x00E9));
-        QTest::addRow("%s 300 characters", n) << k << QString(300, QLatin1Char('x'));
+        const QString bytes201(201, QLatin1Char('n'));
+        const QString twoByte101(101, QChar(0x00E9));
+        const QString chars300(300, QLatin1Char('x'));
+        QTest::addRow("%s 201 bytes", n) << k << bytes201 << kRefused.arg(bytes201);
+        QTest::addRow("%s 101 two-byte characters", n) << k << twoByte101 << kRefused.arg(twoByte101);
+        QTest::addRow("%s 300 characters", n) << k << chars300 << kRefused.arg(chars300);
     }
-    QTest::newRow("engine own file") << int(SaveEng) << "EngList";
-    QTest::newRow("engine profile store") << int(SaveEng) << "lmxprofiles";
-    QTest::newRow("batch own file") << int(SaveBatch) << "lmxbatch.lmx";
+    QTest::newRow("engine own file") << int(SaveEng) << "EngList" << kRefused.arg("EngList");
+    QTest::newRow("engine profile store") << int(SaveEng) << "lmxprofiles" << kRefused.arg("lmxprofiles");
+    QTest::newRow("batch own file") << int(SaveBatch) << "lmxbatch.lmx" << kRefused.arg("lmxbatch.lmx");
 }
 
 void TestListDialogs::saveRefusedNameStaysOpen()
 {
     QFETCH(int, kind);
     QFETCH(QString, name);
+    QFETCH(QString, message);
     Sites s;
     for (const char *own : {"englist.lmx", "lmxbatch.lmx", "lmxprofiles.lmx"})
         writeBytes(s.dir + "/" + own, QByteArray("kept ") + own + "\r\n");
-    const auto before = snapshot(s.tmp.path());
+    const auto before = snapshot(s.base.root());
 
     auto d = s.make(Kind(kind), {"one"});
     QVERIFY(open(*d));
     d->nameBox()->setText(name);
     pressOk(*d);
 
-    QCOMPARE(Messages::shownTexts(), QStringList{s.lists(Kind(kind)).refusedMessage(name)});
+    QCOMPARE(Messages::shownTexts(), QStringList{message});
     QVERIFY(d->isVisible());
     QVERIFY(!saved(*d));
-    QCOMPARE(snapshot(s.tmp.path()), before);
+    QCOMPARE(snapshot(s.base.root()), before);
 
     // The user corrects the name in the same dialog.
     typeName(*d, "Fixed");
@@ -438,9 +448,9 @@ void TestListDialogs::loadList_data()
                                           << "There is no engine list by that name" << false;
     QTest::newRow("engine empty") << int(LoadEng) << "" << false << QStringList() << "" << false;
     QTest::newRow("engine own file") << int(LoadEng) << "englist" << false << QStringList()
-                                     << Names::refusedMessage("englist") << true;
+                                     << kRefused.arg("englist") << true;
     QTest::newRow("engine folder part") << int(LoadEng) << "../Listed" << false << QStringList()
-                                        << Names::refusedMessage("../Listed") << true;
+                                        << kRefused.arg("../Listed") << true;
 
     QTest::newRow("batch listed") << int(LoadBatch) << "Listed" << true << items << "" << false;
     QTest::newRow("batch file without entry") << int(LoadBatch) << "Unlisted" << true << QStringList{"u"} << "" << false;
@@ -449,7 +459,7 @@ void TestListDialogs::loadList_data()
     QTest::newRow("batch empty") << int(LoadBatch) << "" << false << QStringList()
                                  << "Cannot open file {sites}/.lmb" << false;
     QTest::newRow("batch own file") << int(LoadBatch) << "lmxplist.lmx" << false << QStringList()
-                                    << Names::refusedMessage("lmxplist.lmx") << true;
+                                    << kRefused.arg("lmxplist.lmx") << true;
 }
 
 void TestListDialogs::loadList()
@@ -468,7 +478,7 @@ void TestListDialogs::loadList()
     QVERIFY(QFile::remove(store.itemsPath("Gone")));
     writeBytes(s.dir + (kind == LoadEng ? "/Unlisted.lmx" : "/Unlisted.lmb"), "u\n");
     writeBytes(s.dir + "/lmxplist.lmx", "a profile\r\n");
-    const auto before = snapshot(s.tmp.path());
+    const auto before = snapshot(s.base.root());
 
     auto d = s.make(Kind(kind));
     QVERIFY(open(*d));
@@ -483,7 +493,7 @@ void TestListDialogs::loadList()
     QCOMPARE(d->isVisible(), staysOpen);
     if (!staysOpen)
         QCOMPARE(d->result(), int(expectLoaded ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(snapshot(s.tmp.path()), before);
+    QCOMPARE(snapshot(s.base.root()), before);
 }
 
 void TestListDialogs::doubleClickIsOk_data()
@@ -553,7 +563,7 @@ void TestListDialogs::deleteList_data()
         QTest::addRow("%s empty", n) << k << "" << "" << all << QStringList()
                                      << (eng ? "Please select an engine list to delete." : "Please select a batch list to delete.");
         QTest::addRow("%s own file", n) << k << "" << (eng ? "lmxurls" : "lmxurls.lmx") << all << QStringList()
-                                        << Names::refusedMessage(eng ? "lmxurls" : "lmxurls.lmx");
+                                        << kRefused.arg(eng ? "lmxurls" : "lmxurls.lmx");
     }
 }
 
@@ -574,7 +584,7 @@ void TestListDialogs::deleteList()
     QVERIFY(QFile::remove(store.itemsPath("orphan entry")));
     writeBytes(s.dir + (kind == LoadEng ? "/stray.lmx" : "/stray.lmb"), "s\r\n");
     writeBytes(s.dir + "/lmxurls.lmx", "http://kept.test/\r\n");
-    auto before = snapshot(s.tmp.path());
+    auto before = snapshot(s.base.root());
 
     auto d = s.make(Kind(kind));
     QVERIFY(open(*d));
@@ -591,7 +601,7 @@ void TestListDialogs::deleteList()
     for (const QString &gone : filesGone)
         QVERIFY(!store.exists(gone));
     // Every other file stays as it was.
-    auto after = snapshot(s.tmp.path());
+    auto after = snapshot(s.base.root());
     after.remove("sites/" + QFileInfo(store.namesPath()).fileName());
     before.remove("sites/" + QFileInfo(store.namesPath()).fileName());
     for (const QString &gone : filesGone)
@@ -622,14 +632,14 @@ void TestListDialogs::saveProfile()
 void TestListDialogs::saveProfileEmptyNameStaysOpen()
 {
     Sites s;
-    const auto before = snapshot(s.tmp.path());
+    const auto before = snapshot(s.base.root());
     Tsitesave d(s.profiles, sampleSite("x.test/"));
     QVERIFY(open(d));
     pressOk(d);
     QCOMPARE(Messages::shownTexts(), QStringList{ProfileStore::emptyNameMessage()});
     QVERIFY(d.isVisible());
     QVERIFY(!d.saved());
-    QCOMPARE(snapshot(s.tmp.path()), before);
+    QCOMPARE(snapshot(s.base.root()), before);
 
     typeName(d, "Named");
     pressOk(d);
@@ -717,7 +727,7 @@ void TestListDialogs::deleteProfileNothingStored()
     QFETCH(QString, message);
     Sites s;
     s.profiles.save("Real", sampleSite("real.test/"));
-    const auto before = snapshot(s.tmp.path());
+    const auto before = snapshot(s.base.root());
 
     Tsiteload d(s.profiles);
     QVERIFY(open(d));
@@ -726,7 +736,7 @@ void TestListDialogs::deleteProfileNothingStored()
     QCOMPARE(Messages::shownTexts(), QStringList{message});
     QVERIFY(d.isVisible());
     QCOMPARE(d.nameBox()->items(), QStringList{"Real"});
-    QCOMPARE(snapshot(s.tmp.path()), before);
+    QCOMPARE(snapshot(s.base.root()), before);
 }
 
 QTEST_MAIN(TestListDialogs)

@@ -239,7 +239,7 @@ private:
     void showPage(const QString &name);
     QList<QLabel *> buddyLabelsFor(const QWidget *w) const;
 
-    std::unique_ptr<InstalledBase> m_base;
+    std::unique_ptr<BaseFolder> m_base;
     std::unique_ptr<MainWindow> m_main;
     TForm1 *m_window = nullptr;
     Ui::Form1 *m_ui = nullptr;
@@ -248,7 +248,7 @@ private:
 void tst_MainWindowControls::initTestCase()
 {
     prepareApplication();
-    m_base = std::make_unique<InstalledBase>();
+    m_base = std::make_unique<BaseFolder>(BaseLayout::installed());
     m_main = std::make_unique<MainWindow>(*m_base);
     m_window = m_main->get();
     m_ui = m_main->ui();

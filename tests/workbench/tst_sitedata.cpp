@@ -2,6 +2,7 @@
 // All Fields, the URL combo boxes and the description's length, driven through
 // the main window on a temporary base folder.
 #include "workbenchfixture.h"
+#include "ui_submitUnit.h"
 
 #include "lprofile.h"
 #include "profilestore.h"
@@ -25,20 +26,10 @@ namespace {
 const QStringList kContactEdits = {"name", "email", "company", "address", "city",
                                    "state", "zip", "country", "phone", "fax"};
 
-// A base folder with the installation's lists and data version.
-class SiteDataBase : public BaseFolder
-{
-public:
-    SiteDataBase()
-    {
-        copyData({QStringLiteral("categories.lmx"), QStringLiteral("sites.lmx"), QStringLiteral("lmversion.lmx")});
-    }
-};
-
 // A base folder with the installation's lists, and the main window on it.
 struct Window
 {
-    SiteDataBase base;
+    BaseFolder base{BaseLayout::installedLists()};
     MainWindow w{base};
 
     Window() { Messages::clear(); }
@@ -46,13 +37,15 @@ struct Window
     QString sites() const { return base.sites(); }
     ProfileStore store() const { return ProfileStore(sites()); }
 
-    QComboBox *url1() const { return control<QComboBox>(w.get(), "url1"); }
+    QComboBox *url1() const { return w.ui()->url1; }
     QLineEdit *edit(const QString &name) const { return control<QLineEdit>(w.get(), name); }
     QString url() const { return edit("url")->text(); }
-    QPlainTextEdit *desc() const { return control<QPlainTextEdit>(w.get(), "desc"); }
-    QComboBox *category() const { return control<QComboBox>(w.get(), "category"); }
-    QLabel *lastruntext() const { return control<QLabel>(w.get(), "lastruntext"); }
-    void click(const char *button) const { QTest::mouseClick(control<QToolButton>(w.get(), button), Qt::LeftButton); }
+    QPlainTextEdit *desc() const { return w.ui()->desc; }
+    QComboBox *category() const { return w.ui()->category; }
+    QLabel *lastruntext() const { return w.ui()->lastruntext; }
+    void click(QToolButton *Ui::Form1::*button) const { QTest::mouseClick(w.ui()->*button, Qt::LeftButton); }
+    // For a table that names the button.
+    void click(const QString &button) const { QTest::mouseClick(control<QToolButton>(w.get(), button), Qt::LeftButton); }
 
     void setPage(const QString &scheme, const QString &page) const
     {
@@ -197,18 +190,18 @@ void TestSiteData::urlRecompute()
         }
     } else if (action == "save-cancel") {
         ModalDriver<Tsitesave> driver([](Tsitesave *d) { d->reject(); });
-        win.click("savedbb");
+        win.click(&Ui::Form1::savedbb);
         QVERIFY(driver.seen());
     } else if (action == "load") {
         ModalDriver<Tsiteload> driver(pressOkWith("P"));
-        win.click("loaddbb");
+        win.click(&Ui::Form1::loaddbb);
         QVERIFY(driver.seen());
     } else if (action == "load-cancel") {
         ModalDriver<Tsiteload> driver([](Tsiteload *d) { d->reject(); });
-        win.click("loaddbb");
+        win.click(&Ui::Form1::loaddbb);
         QVERIFY(driver.seen());
     } else if (action == "clear") {
-        win.click("cleardbb");
+        win.click(&Ui::Form1::cleardbb);
     }
     QCOMPARE(win.url(), expected);
     QCOMPARE(Messages::shownTexts(), QStringList());
@@ -235,7 +228,7 @@ void TestSiteData::saveAndLoadFullSite()
 
     {
         ModalDriver<Tsitesave> driver(pressOkWith("Full"));
-        win.click("savedbb");
+        win.click(&Ui::Form1::savedbb);
         QVERIFY(driver.seen());
     }
     QCOMPARE(Messages::shownTexts(), QStringList());
@@ -249,7 +242,7 @@ void TestSiteData::saveAndLoadFullSite()
     QVERIFY2(profiles.contains("\r\ndesc=Line one Line two \r\n"), profiles.constData());
 
     store.stampLastRun("Full", "03/04/2025");
-    win.click("cleardbb");
+    win.click(&Ui::Form1::cleardbb);
     QCOMPARE(win.lastruntext()->text(), QString("Last Submission: Unknown"));
 
     {
@@ -257,7 +250,7 @@ void TestSiteData::saveAndLoadFullSite()
             QCOMPARE(d->nameBox()->items(), QStringList{"Full"});
             typeAndPress(d, "Full", d->okButton());
         });
-        win.click("loaddbb");
+        win.click(&Ui::Form1::loaddbb);
         QVERIFY(driver.seen());
     }
 
@@ -270,7 +263,7 @@ void TestSiteData::saveAndLoadFullSite()
     // Saved again unchanged: the description and LASTRUN stay as they were.
     {
         ModalDriver<Tsitesave> driver(pressOkWith("Full"));
-        win.click("savedbb");
+        win.click(&Ui::Form1::savedbb);
         QVERIFY(driver.seen());
     }
     const QByteArray again = readBytes(store.profilesPath());
@@ -289,7 +282,7 @@ void TestSiteData::loadMissingKeysGivesDefaults()
 
     {
         ModalDriver<Tsiteload> driver(pressOkWith("Sparse"));
-        win.click("loaddbb");
+        win.click(&Ui::Form1::loaddbb);
         QVERIFY(driver.seen());
     }
 
@@ -316,7 +309,7 @@ void TestSiteData::clearAllFields()
     enterSite(win, fullSite());
     win.w->siteData()->url2Exit();
     win.lastruntext()->setText("Last Submission: 01/01/2020");
-    win.click("cleardbb");
+    win.click(&Ui::Form1::cleardbb);
 
     SiteRecord empty;
     empty.category = "SELECT A CATEGORY";
@@ -354,7 +347,7 @@ void TestSiteData::refusals()
     const QByteArray profilesBefore = readBytes(win.store().profilesPath());
 
     DialogDriver driver([](NamedListDialog *d) { d->reject(); });
-    win.click(button.toLatin1().constData());
+    win.click(button);
     QCOMPARE(Messages::shownTexts(), QStringList{message});
     // A dialog opened by the handler would have been met while it was open.
     QVERIFY(!driver.seen());
@@ -365,8 +358,8 @@ void TestSiteData::refusals()
 void TestSiteData::urlCombosReload()
 {
     Window win;
-    auto *combo = control<QComboBox>(win.w.get(), "sitestosubmitcb");
-    auto *search = control<SimpleCombo>(win.w.get(), "search");
+    auto *combo = win.w.ui()->sitestosubmitcb;
+    auto *search = win.w.ui()->search;
     combo->addItems({"earlier"});
     combo->setEditText("typed text");
     search->setItems({"earlier"});
@@ -374,10 +367,10 @@ void TestSiteData::urlCombosReload()
 
     // The focus moves into the combo box from another control of the window.
     QVERIFY(win.w.showActive());
-    auto *tabs = control<QTabWidget>(win.w.get(), "PageControl1");
-    tabs->setCurrentWidget(control<QWidget>(win.w.get(), "TabSheet3"));
+    auto *tabs = win.w.ui()->PageControl1;
+    tabs->setCurrentWidget(win.w.ui()->TabSheet3);
     combo->setEditText("typed text");
-    auto *elsewhere = control<QListWidget>(win.w.get(), "ListBox4");
+    auto *elsewhere = win.w.ui()->ListBox4;
     auto enterCombo = [&] {
         elsewhere->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(elsewhere->hasFocus());
@@ -408,14 +401,14 @@ void TestSiteData::searchTabEnteredByFocus()
 {
     Window win;
     QVERIFY(win.w.showActive());
-    auto *tabs = control<QTabWidget>(win.w.get(), "PageControl1");
-    tabs->setCurrentWidget(control<QWidget>(win.w.get(), "TabSheet6"));
+    auto *tabs = win.w.ui()->PageControl1;
+    tabs->setCurrentWidget(win.w.ui()->TabSheet6);
     tabs->tabBar()->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(tabs->tabBar()->hasFocus());
 
     // Stored while the tab is already open: entering one of its controls reloads.
     writeBytes(win.sites() + "/lmxurls.lmx", "http://z.test/\r\nhttp://y.test/\r\n");
-    auto *search = control<SimpleCombo>(win.w.get(), "search");
+    auto *search = win.w.ui()->search;
     search->setText("kept");
     search->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE(search->items(), QStringList({"http://y.test/", "http://z.test/"}));
@@ -497,7 +490,7 @@ void TestSiteData::storedDescriptionLoadsWhole()
         stored += QString::number(i % 10);
     QCOMPARE(stored.size(), 300);
 
-    SiteDataBase base;
+    BaseFolder base{BaseLayout::installedLists()};
     if (!fromProfile) {
         base.write(QStringLiteral("sites/last.lmx"),
                    "[LastSaved]\r\nFORWARD=http://\r\nURL=long.test/\r\ndesc=" + stored.toUtf8() + " \r\n");
@@ -509,13 +502,13 @@ void TestSiteData::storedDescriptionLoadsWhole()
     MainWindow w(base);
     if (fromProfile) {
         ModalDriver<Tsiteload> driver(pressOkWith(QStringLiteral("Long")));
-        QTest::mouseClick(control<QToolButton>(w.get(), "loaddbb"), Qt::LeftButton);
+        QTest::mouseClick(w.ui()->loaddbb, Qt::LeftButton);
         QVERIFY(driver.seen());
     }
     QCOMPARE(w->siteData()->siteRecord().desc.join(QString()), stored);
     QCOMPARE(Messages::shownTexts(), QStringList());
 
-    QPlainTextEdit *desc = control<QPlainTextEdit>(w.get(), "desc");
+    QPlainTextEdit *desc = w.ui()->desc;
     QVERIFY(w.showActive());
     desc->setFocus();
     desc->moveCursor(QTextCursor::End);

@@ -33,9 +33,6 @@ struct Window : MainWindow
     }
 };
 
-const QString kSaveEmpty = QStringLiteral("Before saving a batch list, you must add items.");
-const QString kLoadNone = QStringLiteral("You cannot load a batch list until you save one.");
-
 const QStringList kThree = {"http://alpha.example/", "http://Beta.example/x", "https://gamma.example/"};
 
 } // namespace
@@ -60,15 +57,10 @@ private slots:
     void tabChangeThenAdd();
     void selectAllEnginesSkipsTabChange();
 
-    void saveEmptyList();
-    void loadBeforeAnySave();
     void saveOverwriteLoadDelete();
     void loadSortsWithoutRegardToCase();
     void loadFailureKeepsSites_data();
     void loadFailureKeepsSites();
-    void refusedNames_data();
-    void refusedNames();
-    void saveWithoutSitesFolder();
 
     void sitesLockedDuringRun();
 };
@@ -98,7 +90,7 @@ void TestSitesToSubmit::enterSubmitTab()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, sites);
 
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -141,7 +133,7 @@ void TestSitesToSubmit::add()
     QFETCH(QString, text);
     QFETCH(QStringList, sites);
 
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     w.setSites(kThree);
     w.ui()->sitestosubmitcb->setEditText(text);
@@ -155,7 +147,7 @@ void TestSitesToSubmit::add()
 // text as typed.
 void TestSitesToSubmit::addTypedPrefixOfStoredUrl()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     writeBytes(base.path("sites/lmxurls.lmx"), crlf({"http://www.example.com/page.html", "http://www.other.test/"}));
     Window w(base);
     QVERIFY(w.showActive());
@@ -174,7 +166,7 @@ void TestSitesToSubmit::addTypedPrefixOfStoredUrl()
 
 void TestSitesToSubmit::remove()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -201,7 +193,7 @@ void TestSitesToSubmit::remove()
 // asks for a choice instead of taking a neighbour.
 void TestSitesToSubmit::removeTwice()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -239,7 +231,7 @@ void TestSitesToSubmit::tabChange()
     QFETCH(QString, comboText);
     QFETCH(bool, withUrlList);
 
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     if (withUrlList)
         writeBytes(base.path("sites/lmxurls.lmx"), crlf({"http://zeta.example/", "http://Alpha.example/",
                                                          "http://beta.example/"}));
@@ -268,7 +260,7 @@ void TestSitesToSubmit::tabChange()
 
 void TestSitesToSubmit::tabChangeThenAdd()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     Ui::Form1 *ui = w.ui();
     ui->url1->setEditText(QStringLiteral("http://"));
@@ -284,7 +276,7 @@ void TestSitesToSubmit::tabChangeThenAdd()
 // typed there stays. A tab the user picks still runs it.
 void TestSitesToSubmit::selectAllEnginesSkipsTabChange()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -311,32 +303,9 @@ void TestSitesToSubmit::selectAllEnginesSkipsTabChange()
 
 // ---------------------------------------------------------------- batch lists
 
-void TestSitesToSubmit::saveEmptyList()
-{
-    InstalledBase base;
-    Window w(base);
-    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
-    w.ui()->BitBtn10->click();
-    QCOMPARE(Messages::shownTexts(), QStringList{kSaveEmpty});
-    QVERIFY(!driver.seen());
-    QVERIFY(snapshot(base.sites()).isEmpty());
-}
-
-void TestSitesToSubmit::loadBeforeAnySave()
-{
-    InstalledBase base;
-    Window w(base);
-    w.setSites(kThree);
-    DialogDriver driver([](NamedListDialog *d) { d->reject(); });
-    w.ui()->BitBtn9->click();
-    QCOMPARE(Messages::shownTexts(), QStringList{kLoadNone});
-    QVERIFY(!driver.seen());
-    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
-}
-
 void TestSitesToSubmit::saveOverwriteLoadDelete()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     Window w(base);
     QVERIFY(w.showActive());
     Ui::Form1 *ui = w.ui();
@@ -423,7 +392,7 @@ void TestSitesToSubmit::saveOverwriteLoadDelete()
 
 void TestSitesToSubmit::loadSortsWithoutRegardToCase()
 {
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     writeBytes(base.path("sites/lmxbatch.lmx"), "Listed\r\n");
     writeBytes(base.path("sites/Hand.lmb"), crlf({"http://b.example/", "HTTP://C.example/", "http://A.example/"}));
     Window w(base);
@@ -452,7 +421,7 @@ void TestSitesToSubmit::loadFailureKeepsSites()
     QFETCH(bool, asFolder);
     QFETCH(QString, missingFile);
 
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     writeBytes(base.path("sites/lmxbatch.lmx"), crlf({"Gone", "Folder"}));
     if (asFolder)
         QDir().mkpath(base.path("sites/" + name + ".lmb"));
@@ -471,66 +440,13 @@ void TestSitesToSubmit::loadFailureKeepsSites()
     QCOMPARE(snapshot(base.sites()), before);
 }
 
-void TestSitesToSubmit::refusedNames_data()
-{
-    refusedNameRows(QStringList{".", "..", "../escape", "sub/list", "sub\\list", "lmxbatch.lmx", "ENGLIST.LMX",
-                                "lmxurls.lmx", QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)}
-                    + tooLongNames());
-}
-
-void TestSitesToSubmit::refusedNames()
-{
-    QFETCH(QString, action);
-    QFETCH(QString, name);
-
-    InstalledBase base;
-    writeBytes(base.path("sites/lmxbatch.lmx"), crlf({"Week", name}));
-    writeBytes(base.path("sites/Week.lmb"), "http://week.example/\r\n");
-    for (const char *own : {"englist.lmx", "last.lmx", "custmsg.lmx", "lmxplist.lmx", "lmxurls.lmx",
-                            "lmxprofiles.lmx", "lmxurlsrev.lmx"})
-        writeBytes(base.sites() + QLatin1Char('/') + QLatin1String(own), QByteArray("own ") + own + "\r\n");
-    writeBytes(base.path("sites/sub/list.lmb"), "http://sub.example/\r\n");
-    writeBytes(base.path("escape.lmb"), "http://escape.example/\r\n");
-    const auto before = snapshot(base.root());
-
-    Window w(base);
-    w.setSites(kThree);
-    Messages::clear();
-
-    DialogDriver driver(action == QLatin1String("delete") ? pressDeleteWith(name) : pressOkWith(name));
-    (action == QLatin1String("save") ? w.ui()->BitBtn10 : w.ui()->BitBtn9)->click();
-    QVERIFY(driver.seen());
-    // The name is explained and the dialog waits for another.
-    QVERIFY(driver.leftOpen());
-    QCOMPARE(Messages::shownTexts(), QStringList{NamedListStore::batchLists(base.sites()).refusedMessage(name)});
-    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
-
-    QCOMPARE(outsideSettingsAndData(snapshot(base.root())), outsideSettingsAndData(before));
-}
-
-void TestSitesToSubmit::saveWithoutSitesFolder()
-{
-    InstalledBase base;
-    QDir(base.sites()).removeRecursively();
-    Window w(base);
-    w.setSites(kThree);
-    DialogDriver driver(pressOkWith(QStringLiteral("Week")));
-    w.ui()->BitBtn10->click();
-    QVERIFY(driver.seen());
-    QVERIFY(!driver.leftOpen());
-    QCOMPARE(Messages::shownTexts(),
-             QStringList{QStringLiteral("Cannot create file ") + w->sitesDir() + QStringLiteral("/lmxbatch.lmx")});
-    QVERIFY(!QFileInfo::exists(base.sites()));
-    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
-}
-
 // ---------------------------------------------------------------- during a run
 
 void TestSitesToSubmit::sitesLockedDuringRun()
 {
     // One engine whose server takes the request and never answers: the run
     // waits, and meanwhile every handler that could change the sites is tried.
-    InstalledBase base;
+    BaseFolder base(BaseLayout::installed());
     HangingEngine engine(base);
     writeBytes(base.path("sites/lmxbatch.lmx"), "Saved\r\n");
     writeBytes(base.path("sites/Saved.lmb"), "http://saved.example/\r\n");

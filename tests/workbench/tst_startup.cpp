@@ -2,6 +2,7 @@
 // splash window. Every case works on its own temporary base folder and an INI
 // file in place of the user's settings.
 #include "workbenchfixture.h"
+#include "ui_submitUnit.h"
 
 #include "help.h"
 #include "httpclient.h"
@@ -170,7 +171,7 @@ private slots:
 
 void TestStartup::windowFrame()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     MainWindow s(base);
     TForm1 *w = s.get();
     QCOMPARE(w->minimumSize(), w->maximumSize());
@@ -236,31 +237,31 @@ void TestStartup::freshStartDefaults()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     MainWindow s(base);
     QCOMPARE(valueOf(s.get(), name), expected);
 }
 
 void TestStartup::freshStartAndRestart()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.40\r\n");
     {
         MainWindow s(base);
         QVERIFY(s->startupComplete());
         QCOMPARE(Messages::shownTexts(), QStringList{noticeFor(QStringLiteral("2.40"))});
         QVERIFY(s->firstTime());
-        QVERIFY(!control<QLineEdit>(s.get(), "proxyserver")->isEnabled());
-        QVERIFY(!control<QLineEdit>(s.get(), "proxyport")->isEnabled());
-        QVERIFY(control<QRadioButton>(s.get(), "isradio")->isChecked());
+        QVERIFY(!s.ui()->proxyserver->isEnabled());
+        QVERIFY(!s.ui()->proxyport->isEnabled());
+        QVERIFY(s.ui()->isradio->isChecked());
 
         const QStringList categories = PlainList::read(base.path(QStringLiteral("data/categories.lmx")));
-        QCOMPARE(control<QComboBox>(s.get(), "category")->count(), categories.size());
-        QCOMPARE(listItems(control<QListWidget>(s.get(), "ListBox1")).size(),
+        QCOMPARE(s.ui()->category->count(), categories.size());
+        QCOMPARE(listItems(s.ui()->ListBox1).size(),
                  PlainList::read(base.path(QStringLiteral("data/sites.lmx"))).size());
 
         s->show();
-        QCOMPARE(control<QComboBox>(s.get(), "url1")->currentText(), QStringLiteral("http://"));
+        QCOMPARE(s.ui()->url1->currentText(), QStringLiteral("http://"));
         s.exit();
     }
     QVERIFY(base.exists(QStringLiteral("sites/custmsg.lmx")));
@@ -316,7 +317,7 @@ void TestStartup::storedSettings()
     QFETCH(QString, storedValue);
     QFETCH(QString, controlName);
     QFETCH(QString, expected);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.storeSettings({{storedName, storedValue}, {QStringLiteral("FIRSTTIME"), QStringLiteral("0x0")}});
     MainWindow s(base);
     QVERIFY(s->startupComplete());
@@ -324,7 +325,7 @@ void TestStartup::storedSettings()
     QVERIFY(!s->firstTime());
     // The proxy edits follow the stored box.
     const bool proxyOn = valueOf(s.get(), QStringLiteral("proxycheck")) == QLatin1String("1");
-    QCOMPARE(control<QLineEdit>(s.get(), "proxyport")->isEnabled(), proxyOn);
+    QCOMPARE(s.ui()->proxyport->isEnabled(), proxyOn);
 }
 
 // A stored port that is no port is reported once; start-up completes with 80.
@@ -341,7 +342,7 @@ void TestStartup::badStoredProxyPort_data()
 void TestStartup::badStoredProxyPort()
 {
     QFETCH(QString, stored);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.writeCurrentVersion();
     base.write(QStringLiteral("sites/last.lmx"), "[LastSaved]\r\nTITLE=Kept\r\n");
     base.storeSettings({{QStringLiteral("Proxy"), QStringLiteral("1")},
@@ -391,7 +392,7 @@ void TestStartup::missingDataList()
     QFETCH(QString, firstTimeAfter);
     const bool categoriesLoaded = step >= TForm1::StartCategories;
 
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.remove(QStringLiteral("data/") + missing);
     if (!storedFirstTime.isEmpty())
         base.storeSettings({{QStringLiteral("FirstTime"), storedFirstTime}});
@@ -409,10 +410,10 @@ void TestStartup::missingDataList()
     QCOMPARE(int(s->startupStep()), step);
     QCOMPARE(s->firstTime(), storedFirstTime != QLatin1String("0"));
     QCOMPARE(base.read(QStringLiteral("data/lmversion.lmx")), version);
-    QCOMPARE(control<QListWidget>(s.get(), "ListBox1")->count(), 0);
-    QCOMPARE(control<QComboBox>(s.get(), "category")->count() > 0, categoriesLoaded);
+    QCOMPARE(s.ui()->ListBox1->count(), 0);
+    QCOMPARE(s.ui()->category->count() > 0, categoriesLoaded);
     // The search engine is chosen after the lists: none is.
-    QVERIFY(!control<QRadioButton>(s.get(), "isradio")->isChecked());
+    QVERIFY(!s.ui()->isradio->isChecked());
     QCOMPARE(valueOf(s.get(), QStringLiteral("title")), QString());
     QCOMPARE(valueOf(s.get(), QStringLiteral("custmemo")), QString());
     // The settings were read before the lists.
@@ -457,7 +458,7 @@ void TestStartup::versionNotice()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, after);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     if (!file.isEmpty())
         base.write(QStringLiteral("data/lmversion.lmx"), file);
     base.storeSettings({{QStringLiteral("FirstTime"), QStringLiteral("0")}});
@@ -475,7 +476,7 @@ void TestStartup::versionNotice()
 
 void TestStartup::settingsWrittenAtExit()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.storeSettings({{QStringLiteral("EMBERNAME"), QStringLiteral("Old")},
                         {QStringLiteral("automail"), QStringLiteral("0x1")}});
     MainWindow s(base);
@@ -488,7 +489,7 @@ void TestStartup::settingsWrittenAtExit()
         {"completewav", "/snd/c.wav"}, {"failwav", "/snd/d d.wav"}};
     for (const auto &t : typed)
         setValue(s.get(), t.first, t.second);
-    QLineEdit *port = control<QLineEdit>(s.get(), "proxyport");
+    QLineEdit *port = s.ui()->proxyport;
     port->setText(QStringLiteral("3128"));
     QTest::keyClick(port, Qt::Key_Return);
     s.exit();
@@ -520,7 +521,7 @@ void TestStartup::settingsWrittenAtExit()
 
 void TestStartup::lastSiteAndMessageAtExit()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     {
         MainWindow s(base);
         fillKnownSite(s.get());
@@ -554,7 +555,7 @@ void TestStartup::lastSiteAndMessageAtExit()
 // through further restarts.
 void TestStartup::descriptionStableAcrossRestarts()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     {
         MainWindow s(base);
         setValue(s.get(), QStringLiteral("desc"), QStringLiteral("First line\nsecond line"));
@@ -587,7 +588,7 @@ void TestStartup::schemeShownOnFirstShow()
     QFETCH(QByteArray, last);
     QFETCH(QString, scheme);
     QFETCH(QString, url);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     if (!last.isEmpty())
         base.write(QStringLiteral("sites/last.lmx"), last);
     MainWindow s(base);
@@ -601,7 +602,7 @@ void TestStartup::schemeShownOnFirstShow()
 // the window closes.
 void TestStartup::failedWriteAtExit()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.write(QStringLiteral("sites"), "a file where the folder should be");
     MainWindow s(base);
     QVERIFY(s->startupComplete());
@@ -624,12 +625,12 @@ void TestStartup::failedWriteAtExit()
 // both lists is listed twice.
 void TestStartup::engineListWithCustomEngines()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.write(QStringLiteral("data/sites.lmx"), "Gamma\r\nbeta\r\nAlpha\r\nDelta\r\n");
     base.write(QStringLiteral("data/custeng.lmx"), "delta\r\nAardvark\r\nGamma\r\nBeta2\r\n");
     MainWindow s(base);
     QVERIFY(s->startupComplete());
-    QCOMPARE(listItems(control<QListWidget>(s.get(), "ListBox1")),
+    QCOMPARE(listItems(s.ui()->ListBox1),
              (QStringList{"Aardvark", "Alpha", "beta", "Beta2", "Delta", "delta", "Gamma", "Gamma"}));
 }
 
@@ -656,7 +657,7 @@ void TestStartup::storedProxy()
     QFETCH(QString, port);
     QFETCH(QString, host);
     QFETCH(int, usedPort);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.storeSettings({{QStringLiteral("Proxy"), proxy},
                         {QStringLiteral("ProxyServer"), server},
                         {QStringLiteral("ProxyPort"), port}});
@@ -666,18 +667,18 @@ void TestStartup::storedProxy()
         QCOMPARE(int(c->proxyPort()), usedPort);
     }
     QCOMPARE(valueOf(s.get(), QStringLiteral("proxyport")), port);
-    QCOMPARE(control<QLineEdit>(s.get(), "proxyserver")->isEnabled(), proxy == QLatin1String("1"));
+    QCOMPARE(s.ui()->proxyserver->isEnabled(), proxy == QLatin1String("1"));
 }
 
 // Ticking the box and editing the server reach both clients at once.
 void TestStartup::proxyCheckAndServer()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     MainWindow s(base);
     Messages::clear();
-    auto *box = control<QCheckBox>(s.get(), "proxycheck");
-    auto *server = control<QLineEdit>(s.get(), "proxyserver");
-    auto *port = control<QLineEdit>(s.get(), "proxyport");
+    auto *box = s.ui()->proxycheck;
+    auto *server = s.ui()->proxyserver;
+    auto *port = s.ui()->proxyport;
     auto hosts = [&] { return QStringList{s->HTTP1->proxyHost(), s->HTTP2->proxyHost()}; };
 
     server->setText(QStringLiteral("127.0.0.1"));
@@ -719,14 +720,14 @@ void TestStartup::proxyPortEdit()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     QFETCH(int, usedPort);
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.storeSettings({{QStringLiteral("Proxy"), QStringLiteral("1")},
                         {QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1")},
                         {QStringLiteral("ProxyPort"), QStringLiteral("3128")},
                         {QStringLiteral("FirstTime"), QStringLiteral("0")}});
     base.writeCurrentVersion();
     MainWindow s(base);
-    auto *port = control<QLineEdit>(s.get(), "proxyport");
+    auto *port = s.ui()->proxyport;
     port->selectAll();
     QTest::keyClick(port, Qt::Key_Delete);
     QTest::keyClicks(port, typed);
@@ -749,14 +750,14 @@ void TestStartup::proxyReachesTheWire()
 {
     HttpServerFixture server;
     QVERIFY(server.isListening());
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.storeSettings({{QStringLiteral("Proxy"), QStringLiteral("1")},
                         {QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1")},
                         {QStringLiteral("ProxyPort"), QString::number(server.port())}});
     MainWindow s(base);
     s->HTTP1->get(QStringLiteral("http://engine.test.invalid/add?x=1"));
     s->HTTP2->get(QStringLiteral("http://rank.test.invalid/q"));
-    control<QCheckBox>(s.get(), "proxycheck")->click();
+    s.ui()->proxycheck->click();
     s->HTTP2->get(server.url(QStringLiteral("/direct")));
 
     const QList<RecordedRequest> requests = server.requests();
@@ -768,20 +769,20 @@ void TestStartup::proxyReachesTheWire()
 
 void TestStartup::menuItems()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.writeCurrentVersion();
     MainWindow s(base);
-    control<QAction>(s.get(), "LumaroHomePage1")->trigger();
-    control<QAction>(s.get(), "QuillmarkHQHomePage1")->trigger();
+    s.ui()->LumaroHomePage1->trigger();
+    s.ui()->QuillmarkHQHomePage1->trigger();
     QCOMPARE(UrlOpener::opened(), (QStringList{QStringLiteral("http://%1/lumaro/home.htm").arg(kMaker),
                                                QStringLiteral("http://%1/home.htm").arg(kMaker)}));
-    control<QAction>(s.get(), "Help2")->trigger();
+    s.ui()->Help2->trigger();
     QCOMPARE(Help::shownContexts(), QList<int>{0});
 
     // Exit closes the window and runs the shutdown.
     s->show();
     setValue(s.get(), QStringLiteral("embername"), QStringLiteral("By Exit"));
-    control<QAction>(s.get(), "Exit1")->trigger();
+    s.ui()->Exit1->trigger();
     QVERIFY(!s->isVisible());
     QCOMPARE(base.storedSettings().value(QStringLiteral("EmberName")), QStringLiteral("By Exit"));
     QVERIFY(base.exists(QStringLiteral("sites/last.lmx")));

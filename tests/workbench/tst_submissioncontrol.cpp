@@ -3,6 +3,7 @@
 // proxy change between two requests. The server holds requests open (or
 // answers when released) so that each action lands inside the request.
 // The form first: the fixture reads the run's controls through it.
+#include "ui_pause.h"
 #include "ui_submitUnit.h"
 #include "submissionrunfixture.h"
 
@@ -198,13 +199,12 @@ void TestSubmissionControl::pauseAndResume()
     ModalDriver<TPause> driver([&](TPause *pause) {
         seen.found = true;
         seen.title = pause->windowTitle();
-        if (auto *label = pause->findChild<QLabel *>())
-            seen.text = label->text();
+        seen.text = pause->form()->Label1->text();
         seen.flags = pause->windowFlags();
         seen.status = b.ui()->statusl->text();
         seen.lamp = b.ui()->Led->onColor();
-        auto *resume = pause->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-        seen.isDefault = resume && resume->isDefault() && resume->text().remove(QLatin1Char('&')) == "Resume";
+        QPushButton *resume = pause->form()->BitBtn1;
+        seen.isDefault = resume->isDefault() && resume->text().remove(QLatin1Char('&')) == "Resume";
         QTest::keyClick(pause, Qt::Key_Escape);
         seen.stillOpenAfterEscape = pause->isVisible();
         // The answer arrives while paused: the run stays held.

@@ -259,7 +259,7 @@ void TestSubmissionRun::runUsesTheShownFullUrl()
     site.keys = {};   // the first keyword defaults to the full URL
     b.w->siteData()->setSiteRecord(site);
     QCOMPARE(b.ui()->url->text(), kSite);
-    auto *url1 = control<QComboBox>(b.w.get(), "url1");
+    auto *url1 = b.w.ui()->url1;
     url1->setEditText(QStringLiteral("https://"));
     b.submit();
 
@@ -473,8 +473,8 @@ void TestSubmissionRun::emptySiteUrlEndsRunSilently()
     b.setEngines({QStringLiteral("Alpha")});
     b.setSites({kSite});
     b.setSiteUrl(QString(), QString());
-    control<QComboBox>(b.w.get(), "url1")->setEditText(forward);
-    control<QLineEdit>(b.w.get(), "url2")->setText(page);
+    b.w.ui()->url1->setEditText(forward);
+    b.w.ui()->url2->setText(page);
     b.ui()->htmlcheck->setChecked(true);
     b.submit();
 

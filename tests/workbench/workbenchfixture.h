@@ -3,13 +3,14 @@
 // it, the window's controls by name, and a driver for the modal dialogs its
 // handlers open.
 //
-//   InstalledBase base;                      // data/, sites/ and the settings
+//   BaseFolder base(BaseLayout::installed());  // data/, sites/ and the settings
 //   MainWindow w(base);
 //   QVERIFY(w.showActive());
 //   DialogDriver driver(pressOkWith("Mine"));   // acts on the next list dialog
 //   w.ui()->TransparentButton4->click();        // returns when it has closed
 //   QVERIFY(driver.seen());
 //   QCOMPARE(readBytes(base.path("sites/englist.lmx")), crlf({"Mine"}));
+#include "basefolder.h"
 #include "httpserverfixture.h"
 #include "maillistform.h"
 #include "messages.h"
@@ -24,6 +25,7 @@
 #include "submitUnit.h"
 #include "submittab.h"
 #include "testfiles.h"
+#include "ui_submitUnit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,9 +47,6 @@
 
 #include <functional>
 #include <memory>
-
-// The maker's host in the endpoints a base folder is given.
-inline const char *const kMaker = "maker.test.invalid";
 
 // For initTestCase: closing the last window quits nothing (a quit would end
 // every event loop, the ones of modal dialogs too), the settings know the
@@ -79,128 +78,6 @@ inline QStringList listItems(const QListWidget *list)
         items << list->item(i)->text();
     return items;
 }
-
-// The program's base folder in a temporary folder, with an empty data/ folder.
-// The subclasses below fill it for the kinds of start the tests need.
-class BaseFolder
-{
-public:
-    using Settings = QList<QPair<QString, QString>>;
-
-    BaseFolder() { QDir().mkpath(path(QStringLiteral("data"))); }
-    BaseFolder(const BaseFolder &) = delete;
-    BaseFolder &operator=(const BaseFolder &) = delete;
-
-    QString root() const { return m_dir.path(); }
-    QString path(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
-    QString sites() const { return path(QStringLiteral("sites")); }
-    QString iniPath() const { return path(QStringLiteral("settings/lumaro.ini")); }
-
-    void write(const QString &rel, const QByteArray &bytes) const { writeBytes(path(rel), bytes); }
-    // The bytes of a file; empty when it cannot be read.
-    QByteArray read(const QString &rel) const { return readBytesOrEmpty(path(rel)); }
-    bool exists(const QString &rel) const { return QFileInfo::exists(path(rel)); }
-    void remove(const QString &rel) const { QFile::remove(path(rel)); }
-
-    // data/<name> copied from the installation's data, over any copy there.
-    void copyData(const QStringList &names) const
-    {
-        for (const QString &name : names) {
-            const QString target = path(QStringLiteral("data/") + name);
-            QFile::remove(target);
-            if (!QFile::copy(QStringLiteral(LUMARO_DATA_DIR "/") + name, target))
-                qFatal("cannot copy %s from the installation data", qPrintable(name));
-        }
-    }
-
-    // data/endpoints.lmx: the lines given ("<engine>=<host>\r\n"), then the
-    // maker's test host.
-    void writeEndpoints(const QByteArray &engineLines = QByteArray()) const
-    {
-        write(QStringLiteral("data/endpoints.lmx"),
-              "[Endpoints]\r\n" + engineLines + "MakerWeb=" + QByteArray(kMaker) + "\r\n");
-    }
-
-    // data/lmversion.lmx naming the version this program is.
-    void writeCurrentVersion() const
-    {
-        write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.35\r\n");
-    }
-
-    // Settings written as the program writes them, in the order given.
-    void storeSettings(const Settings &values) const
-    {
-        SettingsStore store(iniPath());
-        for (const auto &v : values)
-            store.writeString(v.first, v.second);
-        store.sync();
-    }
-
-    // The settings as written: group "init", name -> value.
-    QMap<QString, QString> storedSettings() const
-    {
-        QSettings ini(iniPath(), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("init"));
-        QMap<QString, QString> values;
-        const QStringList keys = ini.childKeys();
-        for (const QString &k : keys)
-            values.insert(k, ini.value(k).toString());
-        return values;
-    }
-
-    // data/<name>.lmx with the given SITE values and the raw lines of its
-    // Fields section (and of further sections after it).
-    void definition(const QString &name, const QString &method, const QString &action,
-                    const QByteArray &fields = "URL=u\r\n", const QByteArray &more = QByteArray(),
-                    const QString &addUrl = QStringLiteral("http://add.example/addurl.html")) const
-    {
-        write(QStringLiteral("data/") + name + QStringLiteral(".lmx"),
-              "[SITE]\r\nSITENAME=" + name.toUtf8() + "\r\nURL=" + addUrl.toUtf8() + "\r\nMETHOD=" + method.toUtf8()
-                  + "\r\nACTION=" + action.toUtf8() + "\r\n[FIELDS]\r\n" + fields + more);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// The installation's category and engine lists, and endpoints naming the
-// maker's test host after the given engine lines. No settings: a first start.
-class MakerBase : public BaseFolder
-{
-public:
-    explicit MakerBase(const QByteArray &engineLines = QByteArray())
-    {
-        copyData({QStringLiteral("categories.lmx"), QStringLiteral("sites.lmx")});
-        writeEndpoints(engineLines);
-    }
-};
-
-// A MakerBase with the current data version, and settings that say the
-// sign-up was done, followed by those given.
-class SignedUpBase : public MakerBase
-{
-public:
-    explicit SignedUpBase(const QByteArray &engineLines = QByteArray(), const Settings &settings = Settings())
-        : MakerBase(engineLines)
-    {
-        writeCurrentVersion();
-        storeSettings(Settings{{QStringLiteral("FirstTime"), QStringLiteral("0")}} + settings);
-    }
-};
-
-// The installation's categories, engines, endpoints and data version, an
-// empty sites folder, and settings that are past the first use.
-class InstalledBase : public BaseFolder
-{
-public:
-    InstalledBase()
-    {
-        QDir().mkpath(sites());
-        copyData({QStringLiteral("categories.lmx"), QStringLiteral("sites.lmx"), QStringLiteral("endpoints.lmx"),
-                  QStringLiteral("lmversion.lmx")});
-        write(QStringLiteral("settings/lumaro.ini"), "[init]\r\nFirstTime=0\r\n");
-    }
-};
 
 // One program start on a base folder: the settings store and the main window
 // (a TForm1, or a subclass of it). The window is hidden before it goes.
@@ -323,32 +200,6 @@ inline QMap<QString, QByteArray> outsideSettingsAndData(QMap<QString, QByteArray
     return files;
 }
 
-// Names one byte too long for a file name (Names::MaxNameBytes is 200 UTF-8
-// bytes): in single-byte and in two-byte characters.
-inline QStringList tooLongNames()
-{
-    return {QString(201, QLatin1Char('n')), QString(101, QChar(0x00E9))};
-}
-
-// For a _data function: columns "action" (save, load, delete) and "name", a
-// row for each action with each name, and one saving an empty name.
-inline void refusedNameRows(const QStringList &names)
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("name");
-    for (const char *action : {"save", "load", "delete"}) {
-        for (const QString &name : names) {
-            QString tag = name;
-            tag.replace(QChar(0), QStringLiteral("<NUL>")).replace(QLatin1Char('\t'), QStringLiteral("<TAB>"));
-            if (tag.size() > 40)
-                tag = QStringLiteral("<%1 characters, %2 bytes>").arg(name.size()).arg(name.toUtf8().size());
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(action), tag)))
-                << QString::fromLatin1(action) << name;
-        }
-    }
-    QTest::newRow("save <empty>") << "save" << "";
-}
-
 // One engine, "Alpha", whose server on loopback takes the request and never
 // answers: a run that waits for as long as the test likes.
 class HangingEngine
@@ -365,7 +216,7 @@ public:
     // Chosen as the engine to submit, with its copy on the Submit tab.
     void choose(const MainWindow &w) const
     {
-        control<QListWidget>(w.get(), "ListBox2")->addItem(QStringLiteral("Alpha"));
+        w.ui()->ListBox2->addItem(QStringLiteral("Alpha"));
         w->engines()->refreshEngineCopy();
     }
 
@@ -385,7 +236,7 @@ public:
             });
         // Should the run not notice the cancel, end the wait all the same.
         QTimer::singleShot(20000, form, [form] { form->runPanel()->BitBtn2Click(); });
-        control<QAbstractButton>(form, "BitBtn1")->click();
+        form->form()->BitBtn1->click();
         QObject::disconnect(connection);
     }
 
