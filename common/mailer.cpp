@@ -92,7 +92,9 @@ struct Mailer::Transfer
             lastCommand = Data;
         } else if (upper.startsWith("QUIT")) {
             lastCommand = Quit;
-            if (!closing) {
+            // Closing belongs to a send that went through; after a refusal
+            // the status stays at the failure.
+            if (mailSent && !closing) {
                 closing = true;
                 post(Closing);
             }

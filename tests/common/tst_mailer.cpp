@@ -243,6 +243,7 @@ void TestMailer::rejectedRecipient()
     QCOMPARE(result.text, QStringLiteral("550 5.1.1 <owner@example.org>: Recipient address rejected"));
     QVERIFY(stagesOf(stages).contains(Mailer::AddressRejected));
     QVERIFY(!stagesOf(stages).contains(Mailer::MailSent));
+    QVERIFY(!stagesOf(stages).contains(Mailer::Closing));
     QVERIFY(!stagesOf(stages).contains(Mailer::Closed));
     QCOMPARE(smtp.eventsOf(QStringLiteral("rcpt")).size(), 1);
     QCOMPARE(smtp.messages().size(), 0);
