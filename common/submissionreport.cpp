@@ -1,6 +1,8 @@
 #include "submissionreport.h"
 
+#include "clock.h"
 #include "names.h"
+#include "siterecord.h"
 #include "textcodec.h"
 
 #include <QDir>
@@ -59,6 +61,26 @@ QString notesRow(const QString &content)
 } // namespace
 
 namespace SubmissionReport {
+
+SubmissionReportData reportData(const SiteRecord &site, const RunOutcome &run, const QString &brandName,
+                                const QString &brandUrl)
+{
+    SubmissionReportData d;
+    d.date = Clock::shortDate();
+    d.runStarted = run.runStarted;
+    d.runCompleted = run.runCompleted;
+    d.description = run.description;
+    d.succeeded = run.succeeded;
+    d.failed = run.failed;
+    d.url = site.fullUrl();
+    d.title = site.title;
+    d.category = site.category;
+    for (const QString &key : site.keys)
+        d.keywords << key;
+    d.brandName = brandName;
+    d.brandUrl = brandUrl;
+    return d;
+}
 
 QString equalsRule() { return QString(65, QLatin1Char('=')); }
 QString hyphenRule() { return QString(65, QLatin1Char('-')); }

@@ -27,9 +27,26 @@ struct SubmissionReportData
     int engineTotal() const { return successCount() + failureCount(); }
 };
 
+struct SiteRecord;
+
 namespace SubmissionReport {
 
 enum class Format { Text, Html };
+
+// What the last run left: its times, the description as it joined it, and
+// the two result lists in list order.
+struct RunOutcome
+{
+    QString runStarted;
+    QString runCompleted;
+    QString description;
+    QStringList succeeded;
+    QStringList failed;
+};
+// The record of a report written now: the site as the controls hold it, the
+// run's outcome, the brand, and today's date from the clock.
+SubmissionReportData reportData(const SiteRecord &site, const RunOutcome &run, const QString &brandName,
+                                const QString &brandUrl);
 
 constexpr int KeywordCount = 18;
 

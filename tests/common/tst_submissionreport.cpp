@@ -1,6 +1,8 @@
 // Submission reports: the text and HTML layouts against golden files, the
 // keyword line, HTML escaping, automatic file names, and writing the files
 // (whole, atomic, reports/ created, failures returned as values).
+#include "clock.h"
+#include "siterecord.h"
 #include "submissionreport.h"
 #include "testfiles.h"
 
@@ -84,6 +86,7 @@ class TestSubmissionReport : public QObject
 private slots:
     void layouts_data();
     void layouts();
+    void recordFromSiteAndRun();
     void keywordLine_data();
     void keywordLine();
     void escaping_data();
@@ -122,6 +125,36 @@ void TestSubmissionReport::layouts()
     const QByteArray expected = readBytes(golden(file));
     QVERIFY(expected != "<missing>");
     QCOMPARE(SubmissionReport::fileBytes(data, Format(format)), expected);
+}
+
+void TestSubmissionReport::recordFromSiteAndRun()
+{
+    SiteRecord site;
+    site.forward = QStringLiteral("https://");
+    site.page = QStringLiteral("stale.example.com/");
+    site.url = QStringLiteral("http://www.example.com/");   // the full URL as the window shows it
+    site.title = QStringLiteral("Boats");
+    site.category = QStringLiteral("SELECT A CATEGORY ");
+    site.keys[0] = QStringLiteral("boats");
+    site.keys[1] = QStringLiteral("sails");
+    site.keys[2] = QStringLiteral("oars");
+    site.desc = QStringList{QStringLiteral("ignored: the run's joined description is reported")};
+    SubmissionReport::RunOutcome run;
+    run.runStarted = QStringLiteral("1:05:09 PM");
+    run.runCompleted = QStringLiteral("1:07:10 PM");
+    run.description = QStringLiteral("A site about boats. Second line. ");
+    run.succeeded = QStringList{QStringLiteral("AltaVista"), QStringLiteral("Excite")};
+    run.failed = QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
+
+    const QDateTime when(QDate(2001, 2, 3), QTime(13, 7, 10));
+    Clock::setFixed(when);
+    SubmissionReportData d = SubmissionReport::reportData(site, run, QStringLiteral("Lumaro"),
+                                                          QStringLiteral("http://www.quillmark.invalid/home.htm"));
+    Clock::clearFixed();
+    QCOMPARE(d.date, Clock::shortDate(when));
+    QCOMPARE(d.keywords.size(), 18);
+    d.date = QStringLiteral("2/3/01");
+    QCOMPARE(SubmissionReport::fileBytes(d, Format::Text), readBytes(golden("submission_full.txt")));
 }
 
 void TestSubmissionReport::keywordLine_data()
