@@ -41,19 +41,27 @@ QString autoMailNotReadyText()
     return QStringLiteral("Cannot Auto-Mail - Settings not filled in");
 }
 
-QStringList submissionBody(const QStringList &customMessage, const SubmissionReportData &d)
+QStringList reportBody(const QStringList &customMessage, const QStringList &reportLines, const QString &brandName,
+                       const QString &brandUrl)
 {
     QStringList lines = customMessage;
     lines << QString() << QString();
-    lines << d.brandName + QStringLiteral(" Site Submission Report");
-    lines << SubmissionReport::equalsRule();
-    lines << SubmissionReport::textSummaryLines(d);
-    lines << SubmissionReport::textListLines(
-        d, QStringLiteral("inclduding a down site, heavy traffic, poor connections,"));
+    lines << reportLines;
     lines << QString() << QString() << QString();
-    lines << QStringLiteral("Site Submissions by ") + d.brandName;
-    lines << d.brandUrl;
+    lines << QStringLiteral("Site Submissions by ") + brandName;
+    lines << brandUrl;
     return lines;
+}
+
+QStringList submissionBody(const QStringList &customMessage, const SubmissionReportData &d)
+{
+    QStringList report;
+    report << d.brandName + QStringLiteral(" Site Submission Report");
+    report << SubmissionReport::equalsRule();
+    report << SubmissionReport::textSummaryLines(d);
+    report << SubmissionReport::textListLines(
+        d, QStringLiteral("inclduding a down site, heavy traffic, poor connections,"));
+    return reportBody(customMessage, report, d.brandName, d.brandUrl);
 }
 
 StageView stageView(Mailer::Stage stage, int value)

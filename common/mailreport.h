@@ -33,8 +33,12 @@ bool autoMailReady(const EmailReportSettings &settings);
 // The Submit tab's label text when an automatic e-mail cannot be sent.
 QString autoMailNotReadyText();
 
-// The submission report's body: the custom message's lines, then the report
-// (brand name and URL from `data`).
+// A report's body: the custom message's lines, two empty lines, the report's
+// lines from its title line to its closing rule, three empty lines, "Site
+// Submissions by " and the brand name, and the brand URL.
+QStringList reportBody(const QStringList &customMessage, const QStringList &reportLines, const QString &brandName,
+                       const QString &brandUrl);
+// The submission report's body (brand name and URL from `data`).
 QStringList submissionBody(const QStringList &customMessage, const SubmissionReportData &data);
 
 // What the report window shows for a stage: its status text (a null text
