@@ -24,6 +24,8 @@
 #include "plainlist.h"
 #include "settingsstore.h"
 #include "sortedlist.h"
+#include "runpanel.h"
+#include "sitedatatab.h"
 #include "submitUnit.h"
 
 #include <QApplication>
@@ -184,14 +186,14 @@ double runOnce(TForm1 &w, const Base &base)
     site.desc = {QStringLiteral("A site for the benchmark.")};
     site.keys[0] = QStringLiteral("example");
     site.keys[1] = QStringLiteral("benchmark");
-    w.setSiteRecord(site);
+    w.siteData()->setSiteRecord(site);
 
     double ms = 0;
     // "Submit!" pressed while the application's event loop runs.
     QTimer::singleShot(0, &w, [&] {
         QElapsedTimer t;
         t.start();
-        w.BitBtn1Click();
+        w.runPanel()->BitBtn1Click();
         ms = t.nsecsElapsed() / 1e6;
         QCoreApplication::quit();
     });

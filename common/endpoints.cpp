@@ -101,6 +101,18 @@ bool isValidPort(QStringView digits)
     return ok && port >= 1 && port <= 65535;
 }
 
+// DNS limits: a label holds 1 to 63 characters, the whole name at most 253.
+bool withinDnsLimits(QStringView name)
+{
+    if (name.size() > 253)
+        return false;
+    for (const QStringView label : name.split(QLatin1Char('.'))) {
+        if (label.size() > 63)
+            return false;
+    }
+    return true;
+}
+
 bool isValidHost(const QString &value)
 {
     // A DNS name or IPv4 address, or an IPv6 address in brackets, then an
@@ -111,9 +123,17 @@ bool isValidHost(const QString &value)
     const QRegularExpressionMatch m = re.match(value);
     if (!m.hasMatch())
         return false;
-    if (m.capturedLength(3) > 0 || value.endsWith(QLatin1Char(':')))
-        return isValidPort(m.capturedView(3));
-    return true;
+    if (m.capturedLength(3) > 0 || value.endsWith(QLatin1Char(':'))) {
+        if (!isValidPort(m.capturedView(3)))
+            return false;
+    }
+    if (m.capturedLength(1) > 0 && !withinDnsLimits(m.capturedView(1)))
+        return false;
+    // The value only counts when the HTTP client can send to it: a host its
+    // URL parser refuses (a malformed IPv6 address, say) would fail every
+    // request with "Invalid URL".
+    const QUrl url(QStringLiteral("http://") + value + QLatin1Char('/'), QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
 }
 
 bool isValidSegment(const QString &value)
@@ -132,7 +152,8 @@ bool isValidUrl(const QString &value)
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return !url.host().isEmpty() && url.userInfo().isEmpty() && !url.hasFragment();
+    return !url.host().isEmpty() && withinDnsLimits(url.host()) && url.userInfo().isEmpty()
+        && !url.hasFragment();
 }
 
 } // namespace

@@ -29,7 +29,9 @@ public:
     static QMap<QString, QString> defaults();
     static QStringList keys();            // every known key, in the shipped file's order
     static QString path(const QString &dataDir);
-    // Whether `value` has the form its key needs (host, segment or URL).
+    // Whether `value` has the form its key needs (host, segment or URL), with
+    // a host the HTTP client can send to (DNS limits: labels of at most 63
+    // characters, names of at most 253).
     static bool isValidValue(const QString &key, const QString &value);
 private:
     QMap<QString, QString> m_values;   // keys compared without case (stored lower case)

@@ -32,11 +32,6 @@ struct Section
     mutable bool indexValid = false;
 };
 
-QString fold(const QString &name)
-{
-    return name.toCaseFolded();
-}
-
 // A CR or LF would break the line structure of the file.
 QString oneLine(const QString &text)
 {
@@ -46,6 +41,13 @@ QString oneLine(const QString &text)
     result.replace(QLatin1Char('\r'), QLatin1Char(' '));
     result.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return result;
+}
+
+// Names compare as they are written (a CR as a blank), so that a name read
+// from a file with a lone CR in it is found by that name.
+QString fold(const QString &name)
+{
+    return oneLine(name).toCaseFolded();
 }
 
 bool isSectionLine(const QString &line)

@@ -51,6 +51,10 @@ bool isPlainFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
+    // A lone surrogate has no UTF-8 form: the names file would hold one text
+    // and the file system get another.
+    if (!isWellFormed(name))
+        return false;
     // A file name holds at most 255 bytes; the name also takes an extension
     // and, while it is written, a temporary suffix.
     if (name.toUtf8().size() > MaxNameBytes)
@@ -60,6 +64,11 @@ bool isPlainFileName(const QString &name)
             return false;
     }
     return true;
+}
+
+bool isWellFormed(const QString &text)
+{
+    return text.isValidUtf16();
 }
 
 bool isValidEngineListName(const QString &name)
@@ -93,9 +102,15 @@ bool isValidDefinitionName(const QString &name)
 QString refusedMessage(const QString &name)
 {
     QString shown = name;
-    for (QChar &c : shown) {
-        if (isControl(c))
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QChar &c = shown[i];
+        if (isControl(c)) {
             c = QLatin1Char(' ');
+        } else if (c.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            c = QChar(QChar::ReplacementCharacter);
+        }
     }
     return QStringLiteral("\"%1\" cannot be used as a name.  Names may not be empty, "
                           "\".\" or \"..\", hold / or \\ or control characters, "

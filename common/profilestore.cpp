@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "inifile.h"
+#include "names.h"
 #include "plainlist.h"
 
 #include <QDir>
@@ -122,6 +123,10 @@ void ProfileStore::save(const QString &name, const SiteRecord &record)
 {
     if (name.isEmpty())
         throw AppError(emptyNameMessage());
+    // A lone surrogate cannot be written: the name list and the section header
+    // would hold another name than the one asked for.
+    if (!Names::isWellFormed(name))
+        throw AppError(Names::refusedMessage(name));
 
     ensureFolder(m_dir, namesPath());
 

@@ -28,7 +28,9 @@ public:
     // Saves the record under `name`: creates the folder, appends name and URL to
     // their lists when new, writes the keys in their order (LASTRUN and other keys
     // stay), maps the URL to the name. An empty name is refused with
-    // AppError(emptyNameMessage()); an empty full URL is neither listed nor mapped.
+    // AppError(emptyNameMessage()), a name that is not well-formed Unicode with
+    // AppError(Names::refusedMessage(name)); an empty full URL is neither
+    // listed nor mapped.
     void save(const QString &name, const SiteRecord &record);
     static QString emptyNameMessage();
 

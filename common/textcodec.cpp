@@ -4,11 +4,14 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <unistd.h>
 
 namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned
 // bytes map to the C1 control of the same value.
@@ -78,13 +81,19 @@ QString decode(const QByteArray &bytes)
 {
     if (!isValidUtf8(bytes))
         return decodeCp1252(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    return QString::fromUtf8(bytes);
+    // One byte-order mark is dropped, here and only here: Qt's UTF-8 decoder
+    // would drop another one after it unless told to keep it.
+    const qsizetype start = bytes.startsWith(kBom) ? 3 : 0;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(bytes.constData() + start, bytes.size() - start));
 }
 
 QByteArray encode(const QString &text)
 {
+    // Text that itself begins with U+FEFF gets a byte-order mark in front, so
+    // that decode() drops the mark and not the text's own first character.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QByteArray(kBom) + text.toUtf8();
     return text.toUtf8();
 }
 

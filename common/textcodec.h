@@ -6,7 +6,10 @@
 #include <QStringList>
 
 namespace TextCodec {
+// A leading UTF-8 byte-order mark is dropped, one and only one.
 QString decode(const QByteArray &bytes);
+// UTF-8; text that begins with U+FEFF is preceded by a byte-order mark, so
+// decode(encode(text)) gives the text back whole (when it is well-formed).
 QByteArray encode(const QString &text);
 // Lines of a file's text: CR LF or LF ends a line; no empty entry from a final line break.
 QStringList splitLines(const QString &text);

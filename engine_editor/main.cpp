@@ -1,14 +1,18 @@
+// forgewright: the engine definition editor. Works in the current directory
+// (the base folder); takes no command-line arguments and keeps no settings.
+#include "help.h"
+#include "lmpro.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumaro Forgewright"));
-    QLabel placeholder(QStringLiteral("Lumaro Forgewright"));
-    placeholder.setWindowTitle(QStringLiteral("Lumaro Forgewright"));
-    placeholder.setMinimumSize(320, 120);
-    placeholder.setAlignment(Qt::AlignCenter);
-    placeholder.show();
+    QApplication::setApplicationName(Tmain::title());
+    Help::install(QStringLiteral("forgewright"));
+
+    Tmain window(QDir::currentPath());
+    window.show();
     return app.exec();
 }

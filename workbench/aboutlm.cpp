@@ -1,7 +1,6 @@
 #include "aboutlm.h"
 
 #include "messages.h"
-#include "submitUnit.h"
 #include "urlopener.h"
 
 #include <QFont>
@@ -30,8 +29,8 @@ const QRect kDebugButton(186, 311, 64, 20);   // wholly beneath "Close"
 
 } // namespace
 
-TAbout::TAbout(TForm1 *mainWindow)
-    : QDialog(mainWindow), m_main(mainWindow)
+TAbout::TAbout(const QString &makerHomePage, DebugSwitch debugSwitch, QWidget *parent)
+    : QDialog(parent), m_makerHomePage(makerHomePage), m_debugSwitch(std::move(debugSwitch))
 {
     initAboutResources();
     setObjectName(QStringLiteral("About"));
@@ -103,7 +102,7 @@ TAbout::TAbout(TForm1 *mainWindow)
 
     setTabOrder(m_BitBtn2, m_BitBtn1);
 
-    if (QScreen *scr = mainWindow ? mainWindow->screen() : screen())
+    if (QScreen *scr = parent ? parent->screen() : screen())
         move(scr->availableGeometry().center() - rect().center());
 }
 
@@ -114,10 +113,13 @@ void TAbout::BitBtn1Click()
 
 void TAbout::BitBtn2Click()
 {
-    guarded(this, [&] { UrlOpener::open(m_main->makerHomePage()); });
+    guarded(this, [&] { UrlOpener::open(m_makerHomePage); });
 }
 
 void TAbout::Button1Click()
 {
-    guarded(this, [&] { m_main->startDebugCapture(this); });
+    guarded(this, [&] {
+        if (m_debugSwitch)
+            m_debugSwitch(this);
+    });
 }

@@ -2,21 +2,26 @@
 // The about box: the product picture, a framed label, "Quillmark HQ Web"
 // (the maker's home page in the browser; the box stays open) and "Close"
 // (also Esc). The small "&Debug" button lies wholly beneath "Close", so only
-// its accelerator Alt+D reaches it: it switches the main window's debug mode
-// on and opens a new HTTP response window beside the box.
+// its accelerator Alt+D reaches it: it calls the debug switch it was given
+// (the main window's: debug mode on, a new HTTP response window beside the box).
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class QFrame;
 class QLabel;
 class QPushButton;
-class TForm1;
 
 class TAbout : public QDialog
 {
     Q_OBJECT
 public:
-    // mainWindow: the owner, which opens the web page and the response window.
-    explicit TAbout(TForm1 *mainWindow);
+    // Called with the box when "&Debug" is pressed.
+    using DebugSwitch = std::function<void(QWidget *box)>;
+
+    // makerHomePage: what "Quillmark HQ Web" opens in the browser.
+    TAbout(const QString &makerHomePage, DebugSwitch debugSwitch, QWidget *parent = nullptr);
 
     QPushButton *webButton() const { return m_BitBtn2; }     // `BitBtn2`
     QPushButton *closeButton() const { return m_BitBtn1; }   // `BitBtn1`
@@ -28,7 +33,8 @@ public slots:
     void Button1Click();   // "&Debug"
 
 private:
-    TForm1 *m_main = nullptr;
+    QString m_makerHomePage;
+    DebugSwitch m_debugSwitch;
     QLabel *m_Image1 = nullptr;
     QFrame *m_Panel1 = nullptr;
     QLabel *m_Label1 = nullptr;

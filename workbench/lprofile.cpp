@@ -34,6 +34,7 @@ void Tsiteload::BitBtn1Click()
         if (succeeded([&] { result = m_store.load(name); })) {
             m_result = result;
             m_loaded = true;
+            setOutcome(name);
             closeAfterOk();
         } else {
             closeAfterFailure();

@@ -1,56 +1,38 @@
 #include "namedlistdialog.h"
 
 #include "simplecombo.h"
+#include "ui_namedlistdialog.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 NamedListDialog::NamedListDialog(const Setup &setup, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_form(std::make_unique<Ui::NamedListDialog>())
 {
+    m_form->setupUi(this);
     setWindowTitle(setup.caption);
-    setModal(true);
 
-    m_label = new QLabel(setup.label, this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-
-    m_box = new SimpleCombo(this);
+    m_label = m_form->Label1;
+    m_label->setText(setup.label);
+    m_box = m_form->nameBox;
     m_box->setObjectName(setup.boxName);
-    m_box->setMinimumSize(300, 180);
     m_label->setBuddy(m_box);
     m_box->setAccessibleName(setup.label);
 
-    m_ok = new QPushButton(tr("OK"), this);
-    m_ok->setObjectName(QStringLiteral("BitBtn1"));
-    m_ok->setDefault(true);
-    m_ok->setAutoDefault(true);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
-    m_cancel->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
+    m_ok = m_form->BitBtn1;
+    m_cancel = m_form->BitBtn2;
     if (setup.withDelete) {
-        m_delete = new QPushButton(QStringLiteral("Delete"), this);
-        m_delete->setObjectName(QStringLiteral("deletesite"));
-        m_delete->setAutoDefault(false);
-        buttons->addWidget(m_delete);
+        m_delete = m_form->deletesite;
+    } else {
+        delete m_form->deletesite;
+        m_form->deletesite = nullptr;
     }
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(m_box, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // OK closes only when its handler says so; Cancel closes without doing anything.
     connect(m_ok, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -62,6 +44,8 @@ NamedListDialog::NamedListDialog(const Setup &setup, QWidget *parent)
 
     m_box->setFocus();
 }
+
+NamedListDialog::~NamedListDialog() = default;
 
 QString NamedListDialog::nameText() const
 {

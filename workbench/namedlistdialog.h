@@ -2,8 +2,8 @@
 // The common shape of the named-list dialogs (site profiles, engine lists,
 // batch lists): a caption label over a name box of the simple style (edit line
 // above an always-open list), an optional "Delete" button, Cancel and OK.
-// Modal, fixed size, no title-bar buttons, centred on the screen. OK is the
-// default button; Esc cancels.
+// Layout in namedlistdialog.ui. Modal, fixed size, no title-bar buttons,
+// centred on the screen. OK is the default button; Esc cancels.
 //
 // Subclasses fill the name box in FormShow() (each time the dialog is shown),
 // act in BitBtn1Click() (OK) and, when they have one, deletesiteClick(). The
@@ -12,10 +12,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class SimpleCombo;
+namespace Ui { class NamedListDialog; }
 
 class NamedListDialog : public QDialog
 {
@@ -31,6 +35,7 @@ public:
     };
 
     NamedListDialog(const Setup &setup, QWidget *parent);
+    ~NamedListDialog() override;
 
     SimpleCombo *nameBox() const { return m_box; }
     QLabel *captionLabel() const { return m_label; }
@@ -39,6 +44,16 @@ public:
     QPushButton *deleteButton() const { return m_delete; }  // `deletesite`, or null
     // The text of the name box's edit line: the name every action uses.
     QString nameText() const;
+
+    // What the dialog did, once it has closed: every named-list dialog
+    // reports through this one result.
+    struct Outcome
+    {
+        bool done = false;     // the list was saved or loaded
+        QString name;          // under this name
+        QStringList items;     // what a load dialog loaded
+    };
+    const Outcome &outcome() const { return m_outcome; }
 
 public slots:
     virtual void BitBtn1Click() = 0;
@@ -58,6 +73,7 @@ protected:
         return ok;
     }
 
+    void setOutcome(const QString &name, const QStringList &items = {}) { m_outcome = {true, name, items}; }
     void closeAfterOk() { accept(); }
     void closeAfterFailure() { reject(); }
     // Removes every item of the name box's list equal to `name` (exact).
@@ -67,6 +83,8 @@ protected:
     static void setHelpContext(QWidget *w, int context);
 
 private:
+    std::unique_ptr<Ui::NamedListDialog> m_form;
+    Outcome m_outcome;
     SimpleCombo *m_box = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_ok = nullptr;

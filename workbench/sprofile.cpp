@@ -38,6 +38,7 @@ void Tsitesave::BitBtn1Click()
         }
         if (succeeded([&] { m_store.save(name, m_record); })) {
             m_saved = true;
+            setOutcome(name);
             closeAfterOk();
         } else {
             closeAfterFailure();

@@ -1,31 +1,37 @@
-// The main window's frame: construction, start-up, settings, shutdown, the
-// proxy options and the menu items that need nothing but the window.
+// The main window: builds the tabs and connects them, start-up and shutdown,
+// and the menu items that need nothing but the window.
 #include "submitUnit.h"
 #include "ui_submitUnit.h"
 
+#include "aboutlm.h"
 #include "apperror.h"
+#include "enginestab.h"
 #include "help.h"
 #include "httpclient.h"
 #include "inifile.h"
+#include "memolines.h"
 #include "messages.h"
+#include "optionstab.h"
+#include "pagebuildertab.h"
 #include "plainlist.h"
 #include "profilestore.h"
+#include "rankingtab.h"
+#include "runpanel.h"
+#include "searchtab.h"
 #include "settingsstore.h"
+#include "sitedatatab.h"
 #include "sortedlist.h"
+#include "submittab.h"
 #include "urlopener.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QIcon>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTextBlock>
-#include <QTimer>
-
-#include <array>
 
 // Outside any namespace, as the resource macro requires.
 static void initImageResources()
@@ -36,27 +42,6 @@ static void initImageResources()
 namespace {
 
 const QString kCurrentDataVersion = QStringLiteral("2.35");
-
-// A proxy port: a whole number from 1 to 65535.
-bool portFromText(const QString &text, quint16 *port)
-{
-    const int value = strToIntDef(text, 0);   // 0 is no port either
-    if (value < 1 || value > 65535)
-        return false;
-    *port = quint16(value);
-    return true;
-}
-
-// An editable combo box's text: the matching item is selected, any other
-// text stands in the edit line alone.
-void setComboText(QComboBox *combo, const QString &text)
-{
-    const int i = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0 && !text.isEmpty())
-        combo->setCurrentIndex(i);
-    else
-        combo->setEditText(text);
-}
 
 // Replaces a sorted combo box's items and leaves its text as it was.
 void setComboItemsKeepText(QComboBox *combo, const QStringList &items)
@@ -76,7 +61,7 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
 
     // The base folder is fixed once, first of all.
     QString base = QDir::cleanPath(QDir(baseDir).absolutePath());
-    m_progdir = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    m_ctx.progdir = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
 
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/images/lumaro.png")));
@@ -93,11 +78,8 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     HTTP2 = new HttpClient(this);
     HTTP2->setObjectName(QStringLiteral("HTTP2"));
     HTTP2->setUserAgent(QStringLiteral("Lumaro"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
 
-    guarded(this, [&] { m_endpoints = Endpoints::load(dataDir()); });
+    guarded(this, [&] { m_ctx.endpoints = Endpoints::load(m_ctx.dataDir()); });
 
     // A fixed single border: no resizing, no maximise button; centred.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -107,6 +89,19 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     if (QScreen *scr = screen())
         move(scr->availableGeometry().center() - rect().center());
 
+    // What every tab shares.
+    m_ctx.window = this;
+    m_ctx.options = &m_options;
+    m_ctx.state = &m_state;
+    m_ctx.submitHttp = HTTP1;
+    m_ctx.rankHttp = HTTP2;
+    m_ctx.site = siteData();
+    m_ctx.runInProgress = [this] { return runPanel()->isRunning(); };
+    const QList<WorkbenchTab *> tabs = {siteData(), engines(), submit(), pageBuilder(),
+                                        search(), ranking(), optionsTab()};
+    for (WorkbenchTab *tab : tabs)
+        tab->attach(ui, m_ctx);
+
     // Start-up fills the controls before any handler is connected, so filling
     // them runs none; it applies what they would (the proxy) itself.
     FormCreate();
@@ -114,40 +109,70 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->setCursorPosition(0);
 
-    connectHandlers();
-    connectSiteData();
-    connectEngines();
-    connectSitesToSubmit();
-    connectRun();
-    connectOptions();
+    for (WorkbenchTab *tab : tabs)
+        tab->connectHandlers();
+    connectTabs();
 }
 
 TForm1::~TForm1()
 {
+    // Helper windows first, then the tabs with their controls (a control that
+    // loses the focus as it goes reaches no handler), and the form last.
+    optionsTab()->closeHelperWindows();
+    delete ui->PageControl1;
     delete ui;
 }
 
+SiteDataTab *TForm1::siteData() const { return ui->TabSheet1; }
+EnginesTab *TForm1::engines() const { return ui->TabSheet2; }
+SubmitTab *TForm1::submit() const { return ui->TabSheet3; }
+PageBuilderTab *TForm1::pageBuilder() const { return ui->TabSheet4; }
+SearchTab *TForm1::search() const { return ui->TabSheet6; }
+RankingTab *TForm1::ranking() const { return ui->TabSheet7; }
+OptionsTab *TForm1::optionsTab() const { return ui->TabSheet5; }
+RunPanel *TForm1::runPanel() const { return submit()->runPanel(); }
+
 QString TForm1::makerHomePage() const
 {
-    return QStringLiteral("http://") + m_endpoints.value(QStringLiteral("MakerWeb"))
+    return QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
            + QStringLiteral("/home.htm");
 }
 
 QString TForm1::productHomePage() const
 {
-    return QStringLiteral("http://") + m_endpoints.value(QStringLiteral("MakerWeb"))
+    return QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
            + QStringLiteral("/lumaro/home.htm");
 }
 
-void TForm1::connectHandlers()
+void TForm1::connectTabs()
 {
-    connect(ui->proxycheck, &QCheckBox::toggled, this, &TForm1::proxycheckClick);
-    connect(ui->proxyserver, &QLineEdit::textChanged, this, &TForm1::proxyserverChange);
-    connect(ui->proxyport, &QLineEdit::editingFinished, this, &TForm1::proxyportChange);
+    connect(engines(), &EnginesTab::enginesChanged, submit(), &SubmitTab::showEngines);
+    connect(engines(), &EnginesTab::engineCountShown, submit(), &SubmitTab::showEngineCount);
+    connect(engines(), &EnginesTab::submitPageWanted, this, [this] {
+        // A switch made by the program, not by the user: the tab-change
+        // handler (which takes over the site combo's text) does not run.
+        QScopedValueRollback<bool> quiet(m_switchingPage, true);
+        ui->PageControl1->setCurrentWidget(submit());
+    });
+    connect(runPanel(), &RunPanel::runningChanged, engines(), &EnginesTab::setRunning);
+    runPanel()->setReportWriters({[this] { savehtm(); }, [this] { savetext(); }, [this] { sendmail(); }});
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+
     connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(ui->Help2, &QAction::triggered, this, &TForm1::Help2Click);
     connect(ui->LumaroHomePage1, &QAction::triggered, this, &TForm1::LumaroHomePage1Click);
     connect(ui->QuillmarkHQHomePage1, &QAction::triggered, this, &TForm1::QuillmarkHQHomePage1Click);
+    connect(ui->AboutLumaro1, &QAction::triggered, this, &TForm1::AboutLumaro1Click);
+}
+
+void TForm1::PageControl1Change()
+{
+    if (m_switchingPage)
+        return;
+    guarded(this, [&] {
+        submit()->pageChanged();
+        search()->refreshSites();
+    });
 }
 
 // ---------------------------------------------------------------- start-up
@@ -155,17 +180,15 @@ void TForm1::connectHandlers()
 void TForm1::FormCreate()
 {
     guarded(this, [&] {
-        m_autorunflag = false;
+        m_state.autorunflag = false;
 
         readSettings();
         m_settingsRead = true;
         m_startupStep = StartSettings;
 
-        // The run gives the timer its interval and starts it per request.
-        Timer1->stop();
-        applyProxy();
+        optionsTab()->applyProxy();
 
-        const QString categoriesPath = dataDir() + QStringLiteral("/categories.lmx");
+        const QString categoriesPath = m_ctx.dataDir() + QStringLiteral("/categories.lmx");
         if (!PlainList::exists(categoriesPath)) {
             Messages::show(this, QStringLiteral("Category Data Missing - Please Re-Install Lumaro"));
             return;
@@ -173,7 +196,7 @@ void TForm1::FormCreate()
         setComboItemsKeepText(ui->category, PlainList::read(categoriesPath));
         m_startupStep = StartCategories;
 
-        const QString enginesPath = dataDir() + QStringLiteral("/sites.lmx");
+        const QString enginesPath = m_ctx.dataDir() + QStringLiteral("/sites.lmx");
         if (!PlainList::exists(enginesPath)) {
             Messages::show(this, QStringLiteral("Search Engine Index Missing - Please Re-Install or update datafiles."));
             return;
@@ -184,8 +207,8 @@ void TForm1::FormCreate()
         ui->isradio->setChecked(true);
         ui->Led->setOn(false);
 
-        setSiteRecord(ProfileStore(sitesDir()).readLastSite());
-        recomputeUrl();
+        siteData()->setSiteRecord(ProfileStore(m_ctx.sitesDir()).readLastSite());
+        siteData()->recomputeUrl();
         m_lastSiteRead = true;
         m_startupStep = StartLastSite;
 
@@ -198,15 +221,15 @@ void TForm1::FormCreate()
             showFirstUseSignUp();
         m_startupStep = StartFirstUse;
 
-        const QString messagePath = sitesDir() + QStringLiteral("/custmsg.lmx");
+        const QString messagePath = m_ctx.sitesDir() + QStringLiteral("/custmsg.lmx");
         if (PlainList::exists(messagePath))
-            setMemoLines(ui->custmemo, PlainList::read(messagePath));
+            MemoLines::set(ui->custmemo, PlainList::read(messagePath));
         m_customMessageRead = true;
         m_startupStep = StartCustomMessage;
 
         // Custom engines take their sorted places after the equal names already
         // listed, in file order: merged into the sorted list in one pass.
-        const QString customPath = dataDir() + QStringLiteral("/custeng.lmx");
+        const QString customPath = m_ctx.dataDir() + QStringLiteral("/custeng.lmx");
         if (PlainList::exists(customPath)) {
             SortedList::setItems(ui->ListBox1,
                                  SortedList::merged(SortedList::items(ui->ListBox1), PlainList::read(customPath)));
@@ -217,66 +240,23 @@ void TForm1::FormCreate()
 
 void TForm1::readSettings()
 {
-    SettingsStore &s = *m_settings;
-    auto readCheck = [&](const char *name, QCheckBox *box) {
-        box->setChecked(s.readInteger(QLatin1String(name), 0) == 1);
-    };
-
-    ui->embername->setText(s.readString(QStringLiteral("embername"), QStringLiteral("Lumaro")));
-    ui->emberurl->setText(s.readString(QStringLiteral("emberurl"), makerHomePage()));
-
-    readCheck("Proxy", ui->proxycheck);
-    ui->proxyserver->setEnabled(ui->proxycheck->isChecked());
-    ui->proxyport->setEnabled(ui->proxycheck->isChecked());
-
-    ui->proxyserver->setText(s.readString(QStringLiteral("ProxyServer"), QString()));
-
+    const Options::Loaded loaded = Options::load(*m_settings, makerHomePage());
+    m_options = loaded.options;
+    m_firstTime = m_options.firstTime;
+    optionsTab()->showOptions();
     // A stored port that is no number from 1 to 65535 is reported and the
     // default port 80 stays in the edit and in force; start-up goes on.
-    const QString portText = s.readString(QStringLiteral("ProxyPort"), QStringLiteral("80"));
-    quint16 port = 80;
-    if (portFromText(portText, &port)) {
-        m_proxyPort = port;
-        m_proxyPortText = portText;
-    } else {
-        m_proxyPort = 80;
-        m_proxyPortText = QStringLiteral("80");
-        Messages::error(this, AppError::notInteger(portText).message());
-    }
-    ui->proxyport->setText(m_proxyPortText);
-
-    setComboText(ui->timeoutcb, s.readString(QStringLiteral("HTTPTimeOut"), QStringLiteral("60")));
-
-    readCheck("AutoMail", ui->emailcheck);
-    readCheck("AutoHTML", ui->htmlcheck);
-    readCheck("AutoText", ui->textcheck);
-    readCheck("PBForward", ui->forwardcheck);
-
-    m_firstTime = s.readBool(QStringLiteral("FirstTime"), true);
-
-    ui->smtpserv->setText(s.readString(QStringLiteral("SMTPServer"), QString()));
-    ui->fromaddr->setText(s.readString(QStringLiteral("EMAILaddr"), QString()));
-    ui->emailfrom->setText(s.readString(QStringLiteral("EMAILFrom"), QStringLiteral("Lumaro by Quillmark HQ")));
-    ui->emailsubj->setText(s.readString(QStringLiteral("EMAILSubject"), QStringLiteral("Lumaro Report")));
-
-    readCheck("WAVSubmission", ui->subwavchk);
-    readCheck("WAVSiteRun", ui->sitewavchk);
-    readCheck("WAVComplete", ui->completewavchk);
-    readCheck("WAVFailure", ui->failwavchk);
-
-    ui->subwav->setText(s.readString(QStringLiteral("SubmissionWAV"), QString()));
-    ui->sitewav->setText(s.readString(QStringLiteral("SiteRunWAV"), QString()));
-    ui->completewav->setText(s.readString(QStringLiteral("CompleteWAV"), QString()));
-    ui->failwav->setText(s.readString(QStringLiteral("FailureWAV"), QString()));
+    if (loaded.refusedPort)
+        Messages::error(this, AppError::notInteger(*loaded.refusedPort).message());
 }
 
 void TForm1::readVersionNotice()
 {
-    IniFile ini(dataDir() + QStringLiteral("/lmversion.lmx"));
+    IniFile ini(m_ctx.dataDir() + QStringLiteral("/lmversion.lmx"));
     const QString version = ini.readString(QStringLiteral("VERSION"), QStringLiteral("version"), QString());
     if (version != kCurrentDataVersion) {
         Messages::show(this, QStringLiteral("You are running an outdated version of Lumaro.  Please visit Quillmark HQ at ")
-                                 + QStringLiteral("http://") + m_endpoints.value(QStringLiteral("MakerWeb"))
+                                 + QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
                                  + QStringLiteral(" to get version ") + version
                                  + QStringLiteral(".  This message will display only once."));
     }
@@ -313,194 +293,37 @@ void TForm1::FormClose()
     // Each file is written on its own: one that cannot be written is reported
     // and the others are still saved. Only what start-up read is written back.
     if (m_customMessageRead || m_lastSiteRead)
-        QDir().mkpath(sitesDir());
+        QDir().mkpath(m_ctx.sitesDir());
 
     if (m_customMessageRead) {
         guarded(this, [&] {
-            PlainList::write(sitesDir() + QStringLiteral("/custmsg.lmx"), memoLines(ui->custmemo));
+            PlainList::write(m_ctx.sitesDir() + QStringLiteral("/custmsg.lmx"), MemoLines::get(ui->custmemo));
         });
     }
     if (m_settingsRead)
         guarded(this, [&] { writeSettings(); });
     if (m_lastSiteRead)
-        guarded(this, [&] { ProfileStore(sitesDir()).writeLastSite(siteRecord()); });
+        guarded(this, [&] { ProfileStore(m_ctx.sitesDir()).writeLastSite(siteData()->siteRecord()); });
 }
 
 void TForm1::writeSettings()
 {
-    SettingsStore &s = *m_settings;
-    auto writeCheck = [&](const char *name, const QCheckBox *box) {
-        s.writeString(QLatin1String(name), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    };
-    // A port being typed that is no valid port is not stored: the one in force is.
-    quint16 port = 0;
-    const QString portText = portFromText(ui->proxyport->text(), &port) ? ui->proxyport->text() : m_proxyPortText;
-
-    s.writeString(QStringLiteral("EmberName"), ui->embername->text());
-    s.writeString(QStringLiteral("EmberURL"), ui->emberurl->text());
-    writeCheck("Proxy", ui->proxycheck);
-    s.writeString(QStringLiteral("ProxyServer"), ui->proxyserver->text());
-    s.writeString(QStringLiteral("ProxyPort"), portText);
-    s.writeString(QStringLiteral("HTTPTimeOut"), ui->timeoutcb->currentText());
+    Options o = optionsTab()->optionsToSave();
     // The first-use step is over once start-up has reached it; after an early
     // end of start-up it is still to come.
-    const bool firstUseHandled = m_startupStep >= StartFirstUse || !m_firstTime;
-    s.writeString(QStringLiteral("FirstTime"), firstUseHandled ? QStringLiteral("0") : QStringLiteral("1"));
-    writeCheck("AutoMail", ui->emailcheck);
-    writeCheck("AutoHTML", ui->htmlcheck);
-    writeCheck("AutoText", ui->textcheck);
-    writeCheck("PBForward", ui->forwardcheck);
-    s.writeString(QStringLiteral("SMTPServer"), ui->smtpserv->text());
-    s.writeString(QStringLiteral("EMAILaddr"), ui->fromaddr->text());
-    s.writeString(QStringLiteral("EMAILFrom"), ui->emailfrom->text());
-    s.writeString(QStringLiteral("EMAILSubject"), ui->emailsubj->text());
-    writeCheck("WAVSubmission", ui->subwavchk);
-    writeCheck("WAVSiteRun", ui->sitewavchk);
-    writeCheck("WAVComplete", ui->completewavchk);
-    writeCheck("WAVFailure", ui->failwavchk);
-    s.writeString(QStringLiteral("SubmissionWAV"), ui->subwav->text());
-    s.writeString(QStringLiteral("SiteRunWAV"), ui->sitewav->text());
-    s.writeString(QStringLiteral("CompleteWAV"), ui->completewav->text());
-    s.writeString(QStringLiteral("FailureWAV"), ui->failwav->text());
-    s.sync();
+    o.firstTime = !(m_startupStep >= StartFirstUse || !m_firstTime);
+    o.save(*m_settings);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // A run in progress is cancelled first; the window closes when it has ended.
-    if (!prepareClose()) {
+    if (!runPanel()->prepareClose()) {
         event->ignore();
         return;
     }
     FormClose();
     event->accept();
-}
-
-// ---------------------------------------------------------------- site record
-
-SiteRecord TForm1::siteRecord() const
-{
-    const std::array<QLineEdit *, 18> keys = {
-        ui->key1, ui->key2, ui->key3, ui->key4, ui->key5, ui->key6,
-        ui->key7, ui->key8, ui->key9, ui->key10, ui->key11, ui->key12,
-        ui->key13, ui->key14, ui->key15, ui->key16, ui->key17, ui->key18};
-    SiteRecord r;
-    r.forward = ui->url1->currentText();
-    r.page = ui->url2->text();
-    r.url = ui->url->text();
-    r.title = ui->title->text();
-    r.desc = memoLines(ui->desc);
-    r.category = ui->category->currentText();
-    for (size_t i = 0; i < keys.size(); ++i)
-        r.keys[i] = keys[i]->text();
-    r.name = ui->name->text();
-    r.email = ui->email->text();
-    r.company = ui->company->text();
-    r.address = ui->address->text();
-    r.city = ui->city->text();
-    r.state = ui->state->text();
-    r.zip = ui->zip->text();
-    r.country = ui->country->text();
-    r.phone = ui->phone->text();
-    r.fax = ui->fax->text();
-    return r;
-}
-
-void TForm1::setSiteRecord(const SiteRecord &r)
-{
-    const std::array<QLineEdit *, 18> keys = {
-        ui->key1, ui->key2, ui->key3, ui->key4, ui->key5, ui->key6,
-        ui->key7, ui->key8, ui->key9, ui->key10, ui->key11, ui->key12,
-        ui->key13, ui->key14, ui->key15, ui->key16, ui->key17, ui->key18};
-    setComboText(ui->url1, r.forward);
-    ui->url2->setText(r.page);
-    // The record's full URL as it stands: `url` is rebuilt from the scheme
-    // and page boxes only where the window says so (recomputeUrl()).
-    ui->url->setText(r.fullUrl());
-    ui->title->setText(r.title);
-    ui->category->setCurrentIndex(-1);
-    ui->category->setEditText(r.category);
-    for (size_t i = 0; i < keys.size(); ++i)
-        keys[i]->setText(r.keys[i]);
-    ui->name->setText(r.name);
-    ui->company->setText(r.company);
-    ui->city->setText(r.city);
-    ui->country->setText(r.country);
-    ui->email->setText(r.email);
-    ui->address->setText(r.address);
-    ui->state->setText(r.state);
-    ui->zip->setText(r.zip);
-    ui->phone->setText(r.phone);
-    ui->fax->setText(r.fax);
-    {
-        // A stored description is shown whole; the length limit is for typing.
-        QScopedValueRollback<bool> filling(m_fillingRecord, true);
-        setMemoLines(ui->desc, r.desc);
-    }
-}
-
-QStringList TForm1::memoLines(const QPlainTextEdit *memo)
-{
-    QStringList lines;
-    const QTextDocument *doc = memo->document();
-    if (doc->isEmpty())
-        return lines;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        lines << b.text();
-    return lines;
-}
-
-void TForm1::setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
-{
-    memo->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-// ---------------------------------------------------------------- proxy
-
-void TForm1::applyProxy()
-{
-    const QString server = ui->proxyserver->text().trimmed();
-    const QString host = ui->proxycheck->isChecked() && !server.isEmpty() ? server : QString();
-    HTTP1->setProxy(host, m_proxyPort);
-    HTTP2->setProxy(host, m_proxyPort);
-}
-
-void TForm1::proxycheckClick()
-{
-    guarded(this, [&] {
-        const bool on = ui->proxycheck->isChecked();
-        ui->proxyserver->setEnabled(on);
-        ui->proxyport->setEnabled(on);
-        applyProxy();
-    });
-}
-
-void TForm1::proxyserverChange()
-{
-    guarded(this, [&] { applyProxy(); });
-}
-
-void TForm1::proxyportChange()
-{
-    // Checked when the edit is left or Return is pressed, not at each key:
-    // an edit emptied to type a new port is no error yet.
-    if (m_checkingPort)
-        return;
-    QScopedValueRollback<bool> busy(m_checkingPort, true);
-    guarded(this, [&] {
-        const QString text = ui->proxyport->text();
-        if (text == m_proxyPortText)
-            return;
-        quint16 port = 0;
-        if (!portFromText(text, &port)) {
-            // Refused: the port in force stays, and the edit shows it again.
-            ui->proxyport->setText(m_proxyPortText);
-            throw AppError::notInteger(text);
-        }
-        m_proxyPort = port;
-        m_proxyPortText = text;
-        applyProxy();
-    });
 }
 
 // ---------------------------------------------------------------- menus
@@ -523,4 +346,12 @@ void TForm1::LumaroHomePage1Click()
 void TForm1::QuillmarkHQHomePage1Click()
 {
     guarded(this, [&] { UrlOpener::open(makerHomePage()); });
+}
+
+void TForm1::AboutLumaro1Click()
+{
+    guarded(this, [&] {
+        TAbout about(makerHomePage(), [this](QWidget *box) { optionsTab()->startDebugCapture(box); }, this);
+        about.exec();
+    });
 }

@@ -554,6 +554,26 @@ void TestEngineDefinition::names_data()
     QTest::newRow("Latin-1 letter (U+00E9)") << withChar(0xE9) << true << true << true << true << true;
     QTest::newRow("dash (U+2013)") << withChar(0x2013) << true << true << true << true << true;
     QTest::newRow("U+2030") << withChar(0x2030) << true << true << true << true << true;
+
+    // Lone surrogates have no UTF-8 form: the names file and the file system
+    // would each get another text. A pair is one character and fine.
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    QTest::newRow("lone high surrogate first") << high + "list" << false << false << false << false << false;
+    QTest::newRow("lone high surrogate last") << "list" + high << false << false << false << false << false;
+    QTest::newRow("lone low surrogate") << "a" + low + "b" << false << false << false << false << false;
+    QTest::newRow("surrogates in wrong order") << low + high << false << false << false << false << false;
+    QTest::newRow("85 lone surrogates") << QString(85, QChar(0xD800)) << false << false << false << false << false;
+    QTest::newRow("surrogate pair") << high + low + "list" << true << true << true << true << true;
+    QTest::newRow("U+FEFF first") << QStringLiteral("\uFEFFHome") << true << true << true << true << true;
+
+    // At most 200 UTF-8 bytes.
+    QTest::newRow("200 bytes") << QString(200, 'a') << true << true << true << true << true;
+    QTest::newRow("201 bytes") << QString(201, 'a') << false << false << false << false << false;
+    QTest::newRow("50 four-byte characters")
+        << QStringLiteral("\U0001F600").repeated(50) << true << true << true << true << true;
+    QTest::newRow("51 four-byte characters")
+        << QStringLiteral("\U0001F600").repeated(51) << false << false << false << false << false;
 }
 
 void TestEngineDefinition::names()

@@ -44,6 +44,10 @@ void TestHardening::refusedMessageShowsNoLineBreak_data()
     QTest::newRow("next line") << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << "\"a b\"";
     QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << "\"a b\"";
     QTest::newRow("paragraph separator") << QStringLiteral("a") + QChar(0x2029) << "\"a \"";
+    // A lone surrogate is shown as the replacement character; a pair stays.
+    QTest::newRow("lone surrogate") << QChar(0xD800) + QStringLiteral("list") << QStringLiteral("\"\uFFFDlist\"");
+    QTest::newRow("lone surrogate and pair")
+        << QStringLiteral("\U0001F600") + QChar(0xDC00) << QStringLiteral("\"\U0001F600\uFFFD\"");
 }
 
 void TestHardening::refusedMessageShowsNoLineBreak()

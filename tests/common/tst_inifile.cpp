@@ -127,6 +127,15 @@ void TestIniFile::read_data()
     QTest::newRow("empty section name") << QByteArray("[]\r\nK=v\r\n") << "" << "K" << "v" << true;
     QTest::newRow("section name with bracket")
         << QByteArray("[a]b]\r\nK=v\r\n") << "a]b" << "K" << "v" << true;
+    // A lone CR in a name read from a file compares as the blank it is written as.
+    QTest::newRow("key with lone CR, as read")
+        << QByteArray("[S]\r\nK\r=v\r\n") << "S" << "K\r" << "v" << true;
+    QTest::newRow("key with lone CR, as written")
+        << QByteArray("[S]\r\nK\r=v\r\n") << "S" << "K " << "v" << true;
+    QTest::newRow("section with lone CR, as read")
+        << QByteArray("[S\rT]\r\nK=v\r\n") << "S\rT" << "K" << "v" << true;
+    QTest::newRow("section with lone CR, as written")
+        << QByteArray("[S\rT]\r\nK=v\r\n") << "S T" << "K" << "v" << true;
 }
 
 void TestIniFile::read()
@@ -142,6 +151,12 @@ void TestIniFile::read()
     QVERIFY(ini.fileExisted());
     QCOMPARE(ini.readString(section, key, "<def>"), expected);
     QCOMPARE(ini.valueExists(section, key), exists);
+    // Every section and key the file lists can be read by that name.
+    for (const QString &s : ini.sections()) {
+        QVERIFY2(ini.sectionExists(s), qPrintable(s));
+        for (const QString &k : ini.keys(s))
+            QVERIFY2(ini.valueExists(s, k), qPrintable(s + "/" + k));
+    }
     QVERIFY(!ini.isModified());
 }
 
@@ -197,6 +212,12 @@ void TestIniFile::writeLayout_data()
         << two << QStringList{"d|a|k1"} << QByteArray("[A]\r\nK2=b\r\n\r\n[B]\r\nK=c\r\n");
     QTest::newRow("delete key then write appends")
         << two << QStringList{"d|A|K1", "w|A|K1|x"} << QByteArray("[A]\r\nK2=b\r\nK1=x\r\n\r\n[B]\r\nK=c\r\n");
+    QTest::newRow("write into a section whose name holds a lone CR")
+        << QByteArray("[S\rT]\r\nK\r=a\r\n") << QStringList{"w|S\rT|K\r|b", "w|S T|L|c"}
+        << QByteArray("[S\rT]\r\nK\r=b\r\nL=c\r\n");
+    QTest::newRow("first line beginning with U+FEFF kept")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfnote\r\n[A]\r\nK=a\r\n") << QStringList{"w|A|K|b"}
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfnote\r\n[A]\r\nK=b\r\n");
     QTest::newRow("last line without break gets one")
         << QByteArray("[A]\r\nK=a") << QStringList{"w|A|K|b"} << QByteArray("[A]\r\nK=b\r\n");
 }

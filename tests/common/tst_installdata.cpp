@@ -232,6 +232,26 @@ void TestInstallData::endpointsRefuseMalformed_data()
     QTest::newRow("port zero") << "Eule" << "host:0" << false;
     QTest::newRow("port too large") << "Eule" << "host:65536" << false;
     QTest::newRow("blank") << "Eule" << "www eule.de" << false;
+    // Names the HTTP client cannot send to: a label holds at most 63
+    // characters, the whole name at most 253.
+    QTest::newRow("label of 63") << "Infoseek" << QString(63, 'a') + ".example" << true;
+    QTest::newRow("label of 64") << "Infoseek" << QString(64, 'a') + ".example" << false;
+    QTest::newRow("label of 64 with port") << "Infoseek" << QString(64, 'a') + ".example:8080" << false;
+    QTest::newRow("last label of 64") << "RankYahoo" << "search." + QString(64, 'y') << false;
+    QTest::newRow("name of 253")
+        << "MakerWeb" << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd')
+        << true;
+    QTest::newRow("name of 254")
+        << "MakerWeb" << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(62, 'd')
+        << false;
+    QTest::newRow("name of 253 with port")
+        << "MakerWeb"
+        << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd') + ":80"
+        << true;
+    QTest::newRow("IPv6 of one colon") << "Eule" << "[:]" << false;
+    QTest::newRow("IPv6 with two gaps") << "Eule" << "[1::2::3]" << false;
+    QTest::newRow("IPv4 in brackets") << "Eule" << "[127.0.0.1]" << false;
+    QTest::newRow("IPv4 in IPv6") << "Eule" << "[::ffff:127.0.0.1]:8080" << true;
     QTest::newRow("segment") << "AnzwersSegment" << "AbCd1234" + QString(32, '0') << true;
     QTest::newRow("segment short") << "AnzwersSegment" << "AbCd1234" + QString(31, '0') << false;
     QTest::newRow("segment not hex") << "AnzwersSegment" << "AbCd1234" + QString(32, 'g') << false;
@@ -241,6 +261,16 @@ void TestInstallData::endpointsRefuseMalformed_data()
     QTest::newRow("url file") << "UpdateArchive" << "file:///etc/passwd" << false;
     QTest::newRow("url no host") << "SignUpForm" << "http:///x" << false;
     QTest::newRow("url with blank") << "SignUpForm" << "http://a.test/x y" << false;
+    QTest::newRow("url host label of 64")
+        << "UpdateArchive" << "http://" + QString(64, 'a') + ".example/lmeng.zip" << false;
+    QTest::newRow("url host of 253")
+        << "SignUpForm"
+        << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd') + "/x"
+        << true;
+    QTest::newRow("url host of 254")
+        << "SignUpForm"
+        << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(62, 'd') + "/x"
+        << false;
 }
 
 void TestInstallData::endpointsRefuseMalformed()

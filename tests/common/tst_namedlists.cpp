@@ -248,10 +248,12 @@ void TestNamedLists::refusedNames_data()
 
     const QStringList common = {"", ".", "..", "a/b", "a\\b", "x\ty", "line\nbreak",
                                 QString("nul") + QChar(0) + "x", QString("del") + QChar(0x7f),
-                                "../sites/englist", "/tmp/abs"};
+                                "../sites/englist", "/tmp/abs", QChar(0xD800) + QString("list"),
+                                QString(85, QChar(0xD800))};
     for (const QString &n : common) {
-        QTest::addRow("engine [%s]", qPrintable(QString(n).replace(QChar(0), "\\0"))) << int(Engine) << n;
-        QTest::addRow("batch [%s]", qPrintable(QString(n).replace(QChar(0), "\\0"))) << int(Batch) << n;
+        const QString shown = QString(n).replace(QChar(0), "\\0");
+        QTest::addRow("engine [%s]", qPrintable(shown)) << int(Engine) << n;
+        QTest::addRow("batch [%s]", qPrintable(shown)) << int(Batch) << n;
     }
     // The program's own files in the sites folder, letter case ignored.
     for (const char *n : {"englist", "LAST", "lmxplist", "Lmxurls", "lmxprofiles", "lmxurlsrev",
@@ -299,6 +301,10 @@ void TestNamedLists::acceptedNames_data()
     QTest::newRow("engine non-ASCII") << int(Engine) << QString::fromUtf8("Suchmaschinen ü");
     QTest::newRow("batch own base name") << int(Batch) << "englist";
     QTest::newRow("batch blank inside") << int(Batch) << "Friday sites";
+    // A name that begins with U+FEFF is the first line of a new names file.
+    QTest::newRow("engine U+FEFF first") << int(Engine) << QStringLiteral("\uFEFFList");
+    QTest::newRow("batch U+FEFF first") << int(Batch) << QStringLiteral("\uFEFFList");
+    QTest::newRow("engine surrogate pair") << int(Engine) << QStringLiteral("\U0001F600 list");
 }
 
 void TestNamedLists::acceptedNames()
@@ -309,6 +315,7 @@ void TestNamedLists::acceptedNames()
     NamedListStore store = storeFor(Kind(kind), tmp.path());
     QVERIFY(store.isValidName(name));
     store.save(name, {"one"});
+    QCOMPARE(store.names(), QStringList({name}));
     QCOMPARE(store.itemsPath(name), tmp.path() + "/" + name + suffix(Kind(kind)));
     QVERIFY(store.exists(name));
     QCOMPARE(store.load(name), QStringList({"one"}));

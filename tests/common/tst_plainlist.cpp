@@ -41,6 +41,12 @@ void TestPlainList::decode_data()
     QTest::newRow("ascii") << QByteArray("Alta Vista") << QStringLiteral("Alta Vista");
     QTest::newRow("utf-8") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac") << QStringLiteral("Café €");
     QTest::newRow("utf-8 bom dropped") << QByteArray("\xef\xbb\xbf[S]") << QStringLiteral("[S]");
+    // One mark is dropped, never two: a second one is the text's own U+FEFF.
+    QTest::newRow("second bom kept") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfX") << QStringLiteral("\uFEFFX");
+    QTest::newRow("three boms, two kept")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\xef\xbb\xbfX") << QStringLiteral("\uFEFF\uFEFFX");
+    QTest::newRow("bom alone") << QByteArray("\xef\xbb\xbf") << QString();
+    QTest::newRow("bom inside kept") << QByteArray("X\xef\xbb\xbf") << QStringLiteral("X\uFEFF");
     QTest::newRow("1252 e acute") << QByteArray("Caf\xe9") << QStringLiteral("Café");
     QTest::newRow("1252 euro") << QByteArray("\x80 5") << QStringLiteral("€ 5");
     QTest::newRow("1252 quotes and dashes")
@@ -99,6 +105,14 @@ void TestPlainList::writeRoundTrip_data()
                                         << QByteArray("Caf\xc3\xa9\r\n\xe2\x82\xac\r\n");
     QTest::newRow("blanks kept") << QStringList{" lead", "trail "} << QByteArray(" lead\r\ntrail \r\n");
     QTest::newRow("nothing") << QStringList() << QByteArray();
+    // A first entry that begins with U+FEFF gets a byte-order mark in front,
+    // which reading drops, and not the entry's own character.
+    QTest::newRow("first entry begins with U+FEFF") << QStringList{QStringLiteral("\uFEFFHome"), "Work"}
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHome\r\nWork\r\n");
+    QTest::newRow("U+FEFF alone") << QStringList{QStringLiteral("\uFEFF")}
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\r\n");
+    QTest::newRow("later entry begins with U+FEFF") << QStringList{"Work", QStringLiteral("\uFEFFHome")}
+        << QByteArray("Work\r\n\xef\xbb\xbfHome\r\n");
 }
 
 void TestPlainList::writeRoundTrip()

@@ -98,7 +98,10 @@ private slots:
     void sharedUrlDeletion();
     void deleteKeepingTheName();
     void deleteUnknownNameChangesNothing();
-    void emptyNameRefused();
+    void refusedNames_data();
+    void refusedNames();
+    void namesRoundTrip_data();
+    void namesRoundTrip();
     void description_data();
     void description();
     void descriptionStableAcrossSaves();
@@ -354,19 +357,70 @@ void TestProfileStore::deleteUnknownNameChangesNothing()
     QVERIFY(QDir(empty.path()).entryList(QDir::Files).isEmpty());
 }
 
-void TestProfileStore::emptyNameRefused()
+void TestProfileStore::refusedNames_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << QStringLiteral("You must enter a name for this site profile.");
+    // A lone surrogate cannot be written as UTF-8: the files would name
+    // another profile than the one saved.
+    QTest::newRow("lone surrogate")
+        << QChar(0xD800) + QStringLiteral("list")
+        << QStringLiteral("\"\uFFFDlist\" cannot be used as a name.  Names may not be empty, "
+                          "\".\" or \"..\", hold / or \\ or control characters, "
+                          "or name one of Lumaro's own files.");
+    QTest::newRow("lone low surrogate at the end")
+        << QStringLiteral("Home") + QChar(0xDFFF)
+        << QStringLiteral("\"Home\uFFFD\" cannot be used as a name.  Names may not be empty, "
+                          "\".\" or \"..\", hold / or \\ or control characters, "
+                          "or name one of Lumaro's own files.");
+}
+
+void TestProfileStore::refusedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
     QTemporaryDir tmp;
     ProfileStore store(tmp.path() + QStringLiteral("/sites"));
     try {
-        store.save(QString(), fullSite());
-        QFAIL("an empty name was accepted");
+        store.save(name, fullSite());
+        QFAIL("the name was accepted");
     } catch (const AppError &e) {
-        QCOMPARE(e.message(), QStringLiteral("You must enter a name for this site profile."));
+        QCOMPARE(e.message(), message);
     }
     QVERIFY(!QFileInfo::exists(store.namesPath()));
     QVERIFY(!QFileInfo::exists(store.profilesPath()));
     QVERIFY(!QFileInfo::exists(store.urlMapPath()));
+}
+
+// Names that need care in the files: each is listed, and loads, as saved.
+void TestProfileStore::namesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("nameList");
+    // The name list's first line begins with U+FEFF: a byte-order mark goes in
+    // front of it, and reading drops only that mark.
+    QTest::newRow("U+FEFF first") << QStringLiteral("\uFEFFHome")
+                                  << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHome\r\n");
+    QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600 Home")
+                                    << QByteArray("\xf0\x9f\x98\x80 Home\r\n");
+    QTest::newRow("U+FFFD") << QStringLiteral("\uFFFDlist") << QByteArray("\xef\xbf\xbdlist\r\n");
+}
+
+void TestProfileStore::namesRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, nameList);
+    QTemporaryDir tmp;
+    ProfileStore store(tmp.path());
+    const SiteRecord site = fullSite();
+    store.save(name, site);
+    QCOMPARE(readBytes(store.namesPath()), nameList);
+    QCOMPARE(store.names(), QStringList{name});
+    QCOMPARE(store.load(name).record, site);
+    QCOMPARE(store.profileForUrl(site.fullUrl()), name);
+    QVERIFY(store.remove(name));
+    QCOMPARE(store.names(), QStringList());
 }
 
 void TestProfileStore::description_data()

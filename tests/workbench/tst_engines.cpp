@@ -3,8 +3,8 @@
 // through their dialogs the way a user does.
 #include "workbenchfixture.h"
 
-#include "engload.h"
-#include "engsave.h"
+#include "namedlistloaddialog.h"
+#include "namedlistsavedialog.h"
 #include "httpserverfixture.h"
 #include "ledcounter.h"
 #include "namedlists.h"
@@ -571,7 +571,7 @@ void TestEngines::choiceLockedDuringRun()
     SiteRecord site;   // the run submits the site controls
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("site.example/");
-    w->setSiteRecord(site);
+    w->siteData()->setSiteRecord(site);
     ui->ListBox1->item(3)->setSelected(true);
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
 
@@ -583,14 +583,14 @@ void TestEngines::choiceLockedDuringRun()
         const QString label3 = ui->Label3->text();
         ui->ListBox2->setCurrentRow(0);
         driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
-        const QList<QPair<const char *, void (TForm1::*)()>> handlers = {
-            {"Button1Click", &TForm1::Button1Click},       {"ListBox1DblClick", &TForm1::ListBox1DblClick},
-            {"Button2Click", &TForm1::Button2Click},       {"BitBtn5Click", &TForm1::BitBtn5Click},
-            {"Button3Click", &TForm1::Button3Click},       {"ListBox2DblClick", &TForm1::ListBox2DblClick},
-            {"TransparentButton3Click", &TForm1::TransparentButton3Click},
+        const QList<QPair<const char *, void (EnginesTab::*)()>> handlers = {
+            {"Button1Click", &EnginesTab::Button1Click},       {"ListBox1DblClick", &EnginesTab::ListBox1DblClick},
+            {"Button2Click", &EnginesTab::Button2Click},       {"BitBtn5Click", &EnginesTab::BitBtn5Click},
+            {"Button3Click", &EnginesTab::Button3Click},       {"ListBox2DblClick", &EnginesTab::ListBox2DblClick},
+            {"TransparentButton3Click", &EnginesTab::TransparentButton3Click},
         };
         for (const auto &h : handlers) {
-            (w.get()->*h.second)();
+            (w->engines()->*h.second)();
             if (listItems(ui->ListBox2) != choice || listItems(ui->ListBox3) != copy || ui->Label3->text() != label3
                 || ui->PageControl1->currentWidget() != ui->TabSheet2)
                 changedBy << QString::fromLatin1(h.first);
@@ -600,10 +600,10 @@ void TestEngines::choiceLockedDuringRun()
     QVERIFY(engine.running);
     QCOMPARE(changedBy, QStringList());
     QVERIFY(!driver->seen());
-    QVERIFY(!w->isRunning());
+    QVERIFY(!w->runPanel()->isRunning());
 
     // Idle again: the same handlers act.
-    w->BitBtn5Click();
+    w->engines()->BitBtn5Click();
     QCOMPARE(listItems(ui->ListBox2), kMajorSorted);
     checkCopy(w);
 }

@@ -1,14 +1,12 @@
 // The named-list dialogs (site profiles, engine lists, batch lists), driven the
 // way a user does: open, type or pick a name, press OK, Cancel or Delete.
-#include "engload.h"
-#include "engsave.h"
-#include "loadbatchlist.h"
+#include "namedlistloaddialog.h"
+#include "namedlistsavedialog.h"
 #include "lprofile.h"
 #include "messages.h"
 #include "namedlists.h"
 #include "names.h"
 #include "profilestore.h"
-#include "savebatchlist.h"
 #include "simplecombo.h"
 #include "sprofile.h"
 #include "testfiles.h"
@@ -64,10 +62,10 @@ struct Sites
     std::unique_ptr<NamedListDialog> make(Kind kind, const QStringList &items = {"a", "b"})
     {
         switch (kind) {
-        case SaveEng: return std::make_unique<Tsaveeng>(dir, items);
-        case LoadEng: return std::make_unique<Tloadeng>(dir);
-        case SaveBatch: return std::make_unique<Tsavebatch>(dir, items);
-        case LoadBatch: return std::make_unique<Tloadbatch>(dir);
+        case SaveEng: return std::make_unique<NamedListSaveDialog>(NamedListUse::engineLists(dir), items);
+        case LoadEng: return std::make_unique<NamedListLoadDialog>(NamedListUse::engineLists(dir));
+        case SaveBatch: return std::make_unique<NamedListSaveDialog>(NamedListUse::batchLists(dir), items);
+        case LoadBatch: return std::make_unique<NamedListLoadDialog>(NamedListUse::batchLists(dir));
         case SaveSite: return std::make_unique<Tsitesave>(profiles, sampleSite("x.test/"));
         case LoadSite: return std::make_unique<Tsiteload>(profiles);
         }
@@ -106,28 +104,10 @@ void clickItem(SimpleCombo *box, const QString &text, bool twice)
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-bool saved(NamedListDialog &d)
-{
-    if (auto *x = qobject_cast<Tsaveeng *>(&d)) return x->saved();
-    if (auto *x = qobject_cast<Tsavebatch *>(&d)) return x->saved();
-    if (auto *x = qobject_cast<Tsitesave *>(&d)) return x->saved();
-    return false;
-}
-
-bool loaded(NamedListDialog &d)
-{
-    if (auto *x = qobject_cast<Tloadeng *>(&d)) return x->loaded();
-    if (auto *x = qobject_cast<Tloadbatch *>(&d)) return x->loaded();
-    if (auto *x = qobject_cast<Tsiteload *>(&d)) return x->loaded();
-    return false;
-}
-
-QStringList loadedItems(NamedListDialog &d)
-{
-    if (auto *x = qobject_cast<Tloadeng *>(&d)) return x->engines();
-    if (auto *x = qobject_cast<Tloadbatch *>(&d)) return x->urls();
-    return {};
-}
+// Every named-list dialog reports through its outcome.
+bool saved(NamedListDialog &d) { return d.outcome().done; }
+bool loaded(NamedListDialog &d) { return d.outcome().done; }
+QStringList loadedItems(NamedListDialog &d) { return d.outcome().items; }
 
 } // namespace
 
@@ -183,16 +163,16 @@ void TestListDialogs::shape_data()
     QTest::addColumn<int>("buttonHelp");
     QTest::addColumn<int>("deleteHelp");
 
-    QTest::newRow("Tsaveeng") << int(SaveEng) << "Save Engine List"
+    QTest::newRow("save engine list") << int(SaveEng) << "Save Engine List"
                               << "Enter a name for the engine list you wish to save:" << "savelist"
                               << false << 1041 << 1041 << 0;
-    QTest::newRow("Tloadeng") << int(LoadEng) << "Load Engine List"
+    QTest::newRow("load engine list") << int(LoadEng) << "Load Engine List"
                               << "Please select an engine list to load:" << "loadlist"
                               << true << 1041 << 1027 << 1027;
-    QTest::newRow("Tsavebatch") << int(SaveBatch) << "Save Batch List"
+    QTest::newRow("save batch list") << int(SaveBatch) << "Save Batch List"
                                 << "Please select a name for this batch list:" << "profiles"
                                 << false << 1042 << 1042 << 0;
-    QTest::newRow("Tloadbatch") << int(LoadBatch) << "Load Batch List"
+    QTest::newRow("load batch list") << int(LoadBatch) << "Load Batch List"
                                 << "Please select a batch list to load:" << "toloadlist"
                                 << true << 1028 << 1028 << 1027;
     QTest::newRow("Tsitesave") << int(SaveSite) << "Save Site Profile"
@@ -509,7 +489,7 @@ void TestListDialogs::loadList()
 void TestListDialogs::doubleClickIsOk_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("Tloadbatch") << int(LoadBatch);
+    QTest::newRow("load batch list") << int(LoadBatch);
     QTest::newRow("Tsitesave") << int(SaveSite);
     QTest::newRow("Tsiteload") << int(LoadSite);
 }

@@ -8,7 +8,8 @@
 #include "sprofile.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,16 +172,25 @@ void TestSiteData::urlRecompute()
     win.store().save("P", stored);
 
     win.setPage("http://", "a.test/");
-    win.w->url2Exit();
+    win.w->siteData()->url2Exit();
     QCOMPARE(win.url(), QString("http://a.test/"));
     win.url1()->setEditText("x://");
 
-    if (action == "leave") {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(win.edit("url2"), &out);
-    } else if (action == "deactivate") {
-        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(win.edit("url2"), &out);
+    if (action == "leave" || action == "deactivate") {
+        QVERIFY(win.w.showActive());
+        win.edit("url2")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(win.edit("url2")->hasFocus());
+        if (action == "leave") {
+            win.edit("title")->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(win.edit("title")->hasFocus());
+        } else {
+            // Another window takes the focus; `url2` stays the window's focus control.
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QCOMPARE(win.w->focusWidget(), win.edit("url2"));
+        }
     } else if (action == "save-cancel") {
         ModalDriver<Tsitesave> driver([](Tsitesave *d) { d->reject(); });
         win.click("savedbb");
@@ -300,7 +310,7 @@ void TestSiteData::clearAllFields()
 {
     Window win;
     enterSite(win, fullSite());
-    win.w->url2Exit();
+    win.w->siteData()->url2Exit();
     win.lastruntext()->setText("Last Submission: 01/01/2020");
     win.click("cleardbb");
 
@@ -358,23 +368,34 @@ void TestSiteData::urlCombosReload()
     search->setItems({"earlier"});
     search->setText("search text");
 
-    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    // The focus moves into the combo box from another control of the window.
+    QVERIFY(win.w.showActive());
+    auto *tabs = control<QTabWidget>(win.w.get(), "PageControl1");
+    tabs->setCurrentWidget(control<QWidget>(win.w.get(), "TabSheet3"));
+    combo->setEditText("typed text");
+    auto *elsewhere = control<QListWidget>(win.w.get(), "ListBox4");
+    auto enterCombo = [&] {
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(elsewhere->hasFocus());
+        combo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+    };
 
     // No URL list yet: the items stay as they are.
-    QApplication::sendEvent(combo, &in);
-    win.w->TabSheet6Enter();
+    enterCombo();
+    win.w->search()->TabSheet6Enter();
     QCOMPARE(combo->count(), 1);
     QCOMPARE(search->items(), QStringList{"earlier"});
 
     writeBytes(win.sites() + "/lmxurls.lmx", "http://b.test/\r\nHTTP://A.test/\r\nhttp://c.test/\r\nhttp://a.test/\r\n");
-    QApplication::sendEvent(combo, &in);
+    enterCombo();
     QStringList comboItems;
     for (int i = 0; i < combo->count(); ++i)
         comboItems << combo->itemText(i);
     QCOMPARE(comboItems, QStringList({"http://b.test/", "HTTP://A.test/", "http://c.test/", "http://a.test/"}));
     QCOMPARE(combo->currentText(), QString("typed text"));
 
-    win.w->TabSheet6Enter();
+    win.w->search()->TabSheet6Enter();
     QCOMPARE(search->items(), QStringList({"HTTP://A.test/", "http://a.test/", "http://b.test/", "http://c.test/"}));
     QCOMPARE(search->text(), QString("search text"));
 }
@@ -403,7 +424,7 @@ void TestSiteData::descriptionLimit()
     QPlainTextEdit *desc = win.desc();
     desc->setFocus();
     QTest::keyClicks(desc, QString(300, QLatin1Char('k')));
-    QCOMPARE(desc->toPlainText(), QString(TForm1::DescMaxLength, QLatin1Char('k')));
+    QCOMPARE(desc->toPlainText(), QString(SiteDataTab::DescMaxLength, QLatin1Char('k')));
 
     // Pasting into the middle keeps what stood there and cuts the pasted text.
     desc->setPlainText(QString(250, QLatin1Char('a')));
@@ -418,7 +439,7 @@ void TestSiteData::descriptionLimit()
     desc->moveCursor(QTextCursor::End);
     QTest::keyClick(desc, Qt::Key_Return);
     QTest::keyClicks(desc, "more");
-    QCOMPARE(desc->toPlainText().size(), TForm1::DescMaxLength);
+    QCOMPARE(desc->toPlainText().size(), SiteDataTab::DescMaxLength);
 }
 
 // The combo boxes offer their items but complete nothing: what the user types
@@ -450,7 +471,7 @@ void TestSiteData::typedTextIsNotCompleted()
     // Leaving the box keeps it too.
     QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
     QCOMPARE(box->currentText(), typed);
-    const SiteRecord record = win.w->siteRecord();
+    const SiteRecord record = win.w->siteData()->siteRecord();
     QCOMPARE(combo == QLatin1String("url1") ? record.forward : record.category, typed);
 }
 
@@ -487,7 +508,7 @@ void TestSiteData::storedDescriptionLoadsWhole()
         QTest::mouseClick(control<QToolButton>(w.get(), "loaddbb"), Qt::LeftButton);
         QVERIFY(driver.seen());
     }
-    QCOMPARE(w->siteRecord().desc.join(QString()), stored);
+    QCOMPARE(w->siteData()->siteRecord().desc.join(QString()), stored);
     QCOMPARE(Messages::shownTexts(), QStringList());
 
     QPlainTextEdit *desc = control<QPlainTextEdit>(w.get(), "desc");
@@ -499,7 +520,7 @@ void TestSiteData::storedDescriptionLoadsWhole()
     // Cut to fewer than the limit, it takes typing up to the limit again.
     desc->setPlainText(QString());
     QTest::keyClicks(desc, stored);
-    QCOMPARE(desc->toPlainText(), stored.left(TForm1::DescMaxLength));
+    QCOMPARE(desc->toPlainText(), stored.left(SiteDataTab::DescMaxLength));
 }
 
 QTEST_MAIN(TestSiteData)

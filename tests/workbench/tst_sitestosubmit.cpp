@@ -5,9 +5,9 @@
 
 #include "httpserverfixture.h"
 #include "ledcounter.h"
-#include "loadbatchlist.h"
+#include "namedlistloaddialog.h"
 #include "namedlists.h"
-#include "savebatchlist.h"
+#include "namedlistsavedialog.h"
 
 #include "ui_submitUnit.h"
 
@@ -246,7 +246,7 @@ void TestSitesToSubmit::tabChange()
     Window w(base);
     Ui::Form1 *ui = w.ui();
     ui->BitBtn5->click();           // nine engines to submit
-    ui->ListBox3->takeItem(0);      // as the run does: the LED counts the copy
+    delete ui->ListBox3->takeItem(0);   // as the run does: the LED counts the copy
     ui->Label2->setText(QStringLiteral("marker"));
     ui->url->setText(url);
     ui->sitestosubmitcb->setEditText(QStringLiteral("typed before"));
@@ -273,7 +273,7 @@ void TestSitesToSubmit::tabChangeThenAdd()
     Ui::Form1 *ui = w.ui();
     ui->url1->setEditText(QStringLiteral("http://"));
     ui->url2->setText(QStringLiteral("shop.example/"));
-    w->recomputeUrl();
+    w->siteData()->recomputeUrl();
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
     ui->siestosubmitaddb->click();
     QCOMPARE(listItems(ui->ListBox4), QStringList{"http://shop.example/"});
@@ -290,7 +290,7 @@ void TestSitesToSubmit::selectAllEnginesSkipsTabChange()
     Ui::Form1 *ui = w.ui();
     ui->url1->setEditText(QStringLiteral("http://"));
     ui->url2->setText(QStringLiteral("shop.example/"));
-    w->recomputeUrl();
+    w->siteData()->recomputeUrl();
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
     ui->sitestosubmitcb->setEditText(QStringLiteral("http://typed.example/"));
     ui->Label2->setText(QStringLiteral("marker"));
@@ -541,7 +541,7 @@ void TestSitesToSubmit::sitesLockedDuringRun()
     SiteRecord site;   // the run submits the site controls; `url` is what entering the tab adds
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("new.example/");
-    w->setSiteRecord(site);
+    w->siteData()->setSiteRecord(site);
     ui->sitestosubmitcb->setEditText(QStringLiteral("http://other.example/"));
 
     QStringList changedBy;
@@ -551,14 +551,14 @@ void TestSitesToSubmit::sitesLockedDuringRun()
         ui->ListBox4->setCurrentRow(1);   // something Remove would take
         Messages::clear();
         driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
-        const QList<QPair<const char *, void (TForm1::*)()>> handlers = {
-            {"TabSheet3Enter", &TForm1::TabSheet3Enter},
-            {"siestosubmitaddbClick", &TForm1::siestosubmitaddbClick},
-            {"sitestosubmitRemovebClick", &TForm1::sitestosubmitRemovebClick},
-            {"BitBtn9Click", &TForm1::BitBtn9Click},
+        const QList<QPair<const char *, void (SubmitTab::*)()>> handlers = {
+            {"TabSheet3Enter", &SubmitTab::TabSheet3Enter},
+            {"siestosubmitaddbClick", &SubmitTab::siestosubmitaddbClick},
+            {"sitestosubmitRemovebClick", &SubmitTab::sitestosubmitRemovebClick},
+            {"BitBtn9Click", &SubmitTab::BitBtn9Click},
         };
         for (const auto &h : handlers) {
-            (w.get()->*h.second)();
+            (w->submit()->*h.second)();
             if (listItems(ui->ListBox4) != kThree)
                 changedBy << QString::fromLatin1(h.first);
         }
@@ -569,10 +569,10 @@ void TestSitesToSubmit::sitesLockedDuringRun()
     QCOMPARE(changedBy, QStringList());
     QCOMPARE(messages, QStringList());
     QVERIFY(!driver->seen());
-    QVERIFY(!w->isRunning());
+    QVERIFY(!w->runPanel()->isRunning());
 
     // Idle again: the same handlers act.
-    w->siestosubmitaddbClick();
+    w->submit()->siestosubmitaddbClick();
     QVERIFY(listItems(ui->ListBox4).contains(QStringLiteral("http://other.example/")));
 }
 

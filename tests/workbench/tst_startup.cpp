@@ -183,9 +183,9 @@ void TestStartup::windowFrame()
     QCOMPARE(w->HTTP1->userAgent(), QStringLiteral("Lumaro"));
     QCOMPARE(w->HTTP2->userAgent(), QStringLiteral("Lumaro"));
     QVERIFY(w->HTTP1 != w->HTTP2);
-    QVERIFY(w->Timer1->isSingleShot());
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->autorunflag());
+    QVERIFY(w->runPanel()->Timer1->isSingleShot());
+    QVERIFY(!w->runPanel()->Timer1->isActive());
+    QVERIFY(!w->state().autorunflag);
     QVERIFY(w->startupComplete());
 }
 

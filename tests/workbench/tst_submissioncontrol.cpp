@@ -2,6 +2,8 @@
 // Pause and Resume, the time-out, closing the window, a second start, and a
 // proxy change between two requests. The server holds requests open (or
 // answers when released) so that each action lands inside the request.
+// The form first: the fixture reads the run's controls through it.
+#include "ui_submitUnit.h"
 #include "submissionrunfixture.h"
 
 #include "clock.h"
@@ -102,7 +104,7 @@ void TestSubmissionControl::skipAfterReplyBeforeOutcome()
     bool first = true;
     QObject::connect(b.w->HTTP1, &HttpClient::endTransfer, b.w.get(), [&] {
         if (first)
-            b.w->skipbtnClick();
+            b.w->runPanel()->skipbtnClick();
         first = false;
     });
     b.submit();
@@ -130,13 +132,13 @@ void TestSubmissionControl::cancelDuringRequest()
     bool heldDuringMessage = false;
     Messages::setOnShown([&](const Messages::Shown &m) {
         if (m.text == kCancelling)
-            heldDuringMessage = b.w->isRunning() && b.ui()->failedlist->count() == 0;
+            heldDuringMessage = b.w->runPanel()->isRunning() && b.ui()->failedlist->count() == 0;
     });
     onRequest(b, 0, [&] { b.ui()->BitBtn2->click(); });
     b.submit();
     Messages::setOnShown(nullptr);
 
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     QVERIFY(heldDuringMessage);
     QCOMPARE(Messages::shownTexts(), (QStringList{kConnect, kCancelling}));
     QCOMPARE(b.server.requestCount(), 1);
@@ -157,7 +159,7 @@ void TestSubmissionControl::cancelDuringRequest()
     QVERIFY(!lastRunBefore.contains(Clock::shortDate()));
     QCOMPARE(SortedList::items(u->ListBox3), (QStringList{kA, kB}));
     QCOMPARE(buttonStateMismatch(u, false), QString());
-    QVERIFY(!b.w->isRunning());
+    QVERIFY(!b.w->runPanel()->isRunning());
 }
 
 void TestSubmissionControl::cancelAfterLastRequest()
@@ -166,7 +168,7 @@ void TestSubmissionControl::cancelAfterLastRequest()
     twoEngines(b);
     Messages::setOnShown([&](const Messages::Shown &m) {
         if (m.text == kComplete)
-            b.w->BitBtn2Click();
+            b.w->runPanel()->BitBtn2Click();
     });
     b.submit();
     Messages::setOnShown(nullptr);
@@ -208,7 +210,7 @@ void TestSubmissionControl::pauseAndResume()
         // The answer arrives while paused: the run stays held.
         b.server.releaseChunk();
         QTest::qWait(300);
-        seen.heldAfterReply = b.successes().isEmpty() && b.w->isRunning();
+        seen.heldAfterReply = b.successes().isEmpty() && b.w->runPanel()->isRunning();
         if (resume)
             QTest::mouseClick(resume, Qt::LeftButton);
         seen.statusAfter = b.ui()->statusl->text();
@@ -250,8 +252,8 @@ void TestSubmissionControl::timeOutThenFastEngine()
                      [&] { atFailure.append(b.w->snapshot(QStringLiteral("failed"))); });
     b.submit();
 
-    QCOMPARE(b.w->Timer1->interval(), 1000);
-    QVERIFY(!b.w->Timer1->isActive());
+    QCOMPARE(b.w->runPanel()->Timer1->interval(), 1000);
+    QVERIFY(!b.w->runPanel()->Timer1->isActive());
     QCOMPARE(b.server.requestCount(), 2);
     QCOMPARE(b.failures(), QStringList{QStringLiteral("Timed Out: Alpha")});
     QCOMPARE(b.successes(), QStringList{kB});
@@ -259,7 +261,7 @@ void TestSubmissionControl::timeOutThenFastEngine()
     QCOMPARE(atFailure.size(), 1);
     QCOMPARE(atFailure.at(0).status, QStringLiteral("Site Timed Out"));
     QVERIFY(atFailure.at(0).statusBlinking);
-    QVERIFY(!b.w->timedout());
+    QVERIFY(!b.w->state().timedout);
 }
 
 void TestSubmissionControl::pauseLongerThanTimeOut()
@@ -305,7 +307,7 @@ void TestSubmissionControl::closeDuringRun()
     QCOMPARE(b.errorLog(), LogBytes::header() + LogBytes::skipped(kA));
     QVERIFY(!Messages::shownTexts().contains(kComplete));
     QCOMPARE(b.ui()->statusl->text(), QStringLiteral("Cancelled"));
-    QVERIFY(!b.w->isRunning());
+    QVERIFY(!b.w->runPanel()->isRunning());
     // Then the window closes as asked, with its shutdown.
     QTRY_VERIFY(!b.w->isVisible());
     QVERIFY(b.exists(QStringLiteral("sites/last.lmx")));
@@ -323,15 +325,15 @@ void TestSubmissionControl::secondStartWhileRunning()
     int requestsAfterSecondStart = -1;
     bool autorunKept = false;
     onRequest(b, 0, [&] {
-        runningDuringRun = b.w->isRunning();
+        runningDuringRun = b.w->runPanel()->isRunning();
         statesDuringRun = buttonStateMismatch(b.ui(), true);
-        b.w->setAutorunflag(true);
-        b.w->BitBtn1Click();        // as the unattended run would start one
+        b.w->state().autorunflag = true;
+        b.w->runPanel()->BitBtn1Click();        // as the unattended run would start one
         b.ui()->BitBtn1->click();   // the disabled button does nothing either
-        autorunKept = b.w->autorunflag();
+        autorunKept = b.w->state().autorunflag;
         messagesAfterSecondStart = Messages::shown().size();
         requestsAfterSecondStart = b.server.requestCount();
-        b.w->skipbtnClick();
+        b.w->runPanel()->skipbtnClick();
     });
     b.submit();
 
@@ -355,11 +357,11 @@ void TestSubmissionControl::proxyChangeDuringRun()
 
     RunBench b;
     twoEngines(b);
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     u->proxycheck->setChecked(true);
     u->proxyserver->setText(proxy.host());
     u->proxyport->setText(QString::number(proxy.port()));
-    b.w->proxyportChange();
+    b.w->optionsTab()->proxyportChange();
     QCOMPARE(b.w->HTTP1->proxyPort(), proxy.port());
 
     // Unticking "Proxy Server" during the first request: the second goes direct.

@@ -2,6 +2,8 @@
 // the outcome of each kind of reply, what the run leaves in the lists, the
 // counters and error.log, the sounds, the automatic reports and the
 // last-submission stamp of the site profiles.
+// The form first: the fixture reads the run's controls through it.
+#include "ui_submitUnit.h"
 #include "submissionrunfixture.h"
 
 #include "clock.h"
@@ -197,7 +199,7 @@ void TestSubmissionRun::requestBytes()
     b.definition(engine, method, action, definition);
     b.setEngines({engine});
     b.setSites({kSite});
-    b.w->setSiteRecord(siteOf(site));
+    b.w->siteData()->setSiteRecord(siteOf(site));
     b.submit();
 
     QCOMPARE(b.server.requestCount(), 1);
@@ -218,10 +220,10 @@ void TestSubmissionRun::defaultsStayInControls()
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/add"), kAllFields + kCategories);
     b.setEngines({QStringLiteral("Alpha")});
     b.setSites({kSite});
-    b.w->setSiteRecord(siteOf(UrlOnly));
+    b.w->siteData()->setSiteRecord(siteOf(UrlOnly));
     b.submit();
 
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     QCOMPARE(u->key1->text(), kSite);
     QCOMPARE(u->key2->text(), QString());
     QCOMPARE(u->title->text(), QStringLiteral("None Entered"));
@@ -236,7 +238,7 @@ void TestSubmissionRun::defaultsStayInControls()
     QCOMPARE(u->phone->text(), QStringLiteral("000-000-0000"));
     QCOMPARE(u->fax->text(), QStringLiteral("000-000-0000"));
     QCOMPARE(u->desc->toPlainText(), QString());
-    QCOMPARE(b.w->descline(), QStringLiteral("No Description Entered"));
+    QCOMPARE(b.w->state().descline, QStringLiteral("No Description Entered"));
     QCOMPARE(u->url->text(), kSite);
 }
 
@@ -255,7 +257,7 @@ void TestSubmissionRun::runUsesTheShownFullUrl()
     b.setSites({kSite});
     SiteRecord site = siteOf(FullSite);
     site.keys = {};   // the first keyword defaults to the full URL
-    b.w->setSiteRecord(site);
+    b.w->siteData()->setSiteRecord(site);
     QCOMPARE(b.ui()->url->text(), kSite);
     auto *url1 = control<QComboBox>(b.w.get(), "url1");
     url1->setEditText(QStringLiteral("https://"));
@@ -370,7 +372,7 @@ void TestSubmissionRun::outcome()
     QCOMPARE(s.pb1max, 1);
 
     // The end of the run.
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     QCOMPARE(Messages::shownTexts(), (QStringList{kConnect, kComplete}));
     QCOMPARE(u->statusl->text(), QStringLiteral("Complete"));
     QCOMPARE(u->beingsubmittedl->text(), QString(50, QLatin1Char('.')));
@@ -379,8 +381,8 @@ void TestSubmissionRun::outcome()
     QCOMPARE(u->Led->offColor(), QColor(0x00, 0x44, 0x00));
     QCOMPARE(buttonStateMismatch(u, false), QString());
     QCOMPARE(SortedList::items(u->ListBox3), QStringList{engine});
-    QCOMPARE(b.w->runcompleted(), Clock::longTime());
-    QCOMPARE(b.w->runstarted(), Clock::longTime());
+    QCOMPARE(b.w->state().runcompleted, Clock::longTime());
+    QCOMPARE(b.w->state().runstarted, Clock::longTime());
 }
 
 void TestSubmissionRun::progressDuringSite()
@@ -449,7 +451,7 @@ void TestSubmissionRun::missingDefinitionEndsRun()
     QVERIFY(b.w->reports.isEmpty());
     QCOMPARE(b.ui()->currentenginel->text(), QStringLiteral("Beta"));
     QCOMPARE(buttonStateMismatch(b.ui(), false), QString());
-    QVERIFY(!b.w->isRunning());
+    QVERIFY(!b.w->runPanel()->isRunning());
 }
 
 void TestSubmissionRun::emptySiteUrlEndsRunSilently_data()
@@ -489,12 +491,12 @@ void TestSubmissionRun::noSites()
     RunBench b;
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"));
     b.setEngines({QStringLiteral("Alpha")});
-    b.w->setAutorunflag(true);
+    b.w->state().autorunflag = true;
     b.submit();
 
     QCOMPARE(Messages::shownTexts(), QStringList{kNoSites});
     QCOMPARE(b.server.requestCount(), 0);
-    QVERIFY(b.w->autorunflag());
+    QVERIFY(b.w->state().autorunflag);
     // Nothing ran: the report buttons keep their first, disabled state.
     QVERIFY(b.ui()->BitBtn1->isEnabled());
     QVERIFY(!b.ui()->BitBtn14->isEnabled());
@@ -521,11 +523,11 @@ void TestSubmissionRun::noEngines()
     b.ui()->textcheck->setChecked(true);
     b.setEngines({});
     b.setSites({one, two});
-    b.w->setAutorunflag(true);
+    b.w->state().autorunflag = true;
     b.submit();
 
     QCOMPARE(b.server.requestCount(), 0);
-    QVERIFY(!b.w->autorunflag());
+    QVERIFY(!b.w->state().autorunflag);
     QCOMPARE(Messages::shownTexts(), (QStringList{kConnect, kComplete}));
     QCOMPARE(SoundPlayer::played(), (QStringList{b.path("site.wav"), b.path("site.wav")}));
     QCOMPARE(b.w->reports.size(), 2);
@@ -593,7 +595,7 @@ void TestSubmissionRun::buttonsAfterEnding()
 {
     QFETCH(QString, ending);
     RunBench b;
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     // A list button that was off before the run stays off after it.
     u->BitBtn9->setEnabled(false);
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"),
@@ -621,7 +623,7 @@ void TestSubmissionRun::buttonsAfterEnding()
     // its buttons.
     if (ending == QLatin1String("completed") || ending == QLatin1String("missing"))
         QCOMPARE(duringRun, QString());
-    QVERIFY(!b.w->isRunning());
+    QVERIFY(!b.w->runPanel()->isRunning());
     QVERIFY(!u->BitBtn9->isEnabled());
     u->BitBtn9->setEnabled(true);
     QCOMPARE(buttonStateMismatch(u, false), QString());
@@ -653,7 +655,7 @@ void TestSubmissionRun::soundsInOrder()
     const QString complete = b.path(QStringLiteral("complete.wav"));
     for (const QString &f : {sub, fail, site, complete})
         writeBytes(f, "RIFF");
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     u->subwav->setText(sub);
     u->failwav->setText(fail);
     u->sitewav->setText(site);
@@ -730,11 +732,11 @@ void TestSubmissionRun::automaticReportsInOrder()
     b.setEngines({QStringLiteral("Alpha")});
     b.setSites({kSite, QStringLiteral("http://second.example/")});
     b.setSiteUrl(QStringLiteral("http://"), QStringLiteral("www.example.com/"));
-    const Controls *u = b.ui();
+    const Ui::Form1 *u = b.ui();
     u->emailcheck->setChecked(true);
     u->textcheck->setChecked(true);
     u->htmlcheck->setChecked(true);
-    b.w->setAutoreport(false);
+    b.w->state().autoreport = false;
     b.submit();
 
     QStringList kinds;

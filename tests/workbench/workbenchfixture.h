@@ -15,7 +15,13 @@
 #include "namedlistdialog.h"
 #include "settingsstore.h"
 #include "simplecombo.h"
+#include "enginestab.h"
+#include "optionstab.h"
+#include "runpanel.h"
+#include "searchtab.h"
+#include "sitedatatab.h"
 #include "submitUnit.h"
+#include "submittab.h"
 #include "testfiles.h"
 
 #include <QAbstractButton>
@@ -358,7 +364,7 @@ public:
     void choose(const MainWindow &w) const
     {
         control<QListWidget>(w.get(), "ListBox2")->addItem(QStringLiteral("Alpha"));
-        w->refreshEngineCopy();
+        w->engines()->refreshEngineCopy();
     }
 
     // Presses "Submit!" and, from inside the run once the request is in, runs
@@ -371,12 +377,12 @@ public:
                 if (reached)
                     return;
                 reached = true;
-                running = form->isRunning();
+                running = form->runPanel()->isRunning();
                 whileWaiting();
-                form->BitBtn2Click();   // Cancel
+                form->runPanel()->BitBtn2Click();   // Cancel
             });
         // Should the run not notice the cancel, end the wait all the same.
-        QTimer::singleShot(20000, form, [form] { form->BitBtn2Click(); });
+        QTimer::singleShot(20000, form, [form] { form->runPanel()->BitBtn2Click(); });
         control<QAbstractButton>(form, "BitBtn1")->click();
         QObject::disconnect(connection);
     }

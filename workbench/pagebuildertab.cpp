@@ -1,0 +1,3 @@
+#include "pagebuildertab.h"
+
+PageBuilderTab::PageBuilderTab(QWidget *parent) : WorkbenchTab(parent) {}

@@ -1,0 +1,3 @@
+#include "rankingtab.h"
+
+RankingTab::RankingTab(QWidget *parent) : WorkbenchTab(parent) {}
