@@ -1,6 +1,18 @@
 #include "mailreport.h"
 
+#include "options.h"
+
 namespace MailReport {
+
+EmailReportSettings settingsFrom(const Options &o)
+{
+    EmailReportSettings s;
+    s.smtpServer = o.smtpServer;
+    s.fromAddress = o.emailAddr;
+    s.fromName = o.emailFrom;
+    s.subject = o.emailSubject;
+    return s;
+}
 
 MailError openingCheck(const EmailReportSettings &s)
 {

@@ -19,7 +19,12 @@ struct EmailReportSettings
     QString subject;         // "Subject:"
 };
 
+struct Options;
+
 namespace MailReport {
+
+// The e-mail settings of the Options tab.
+EmailReportSettings settingsFrom(const Options &options);
 
 // Opening a report by hand ("E-Mail", "EMAIL Report"): the first missing
 // setting among server, sender name and sender address; None when all are

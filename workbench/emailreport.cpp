@@ -4,6 +4,7 @@
 #include "apperror.h"
 #include "help.h"
 #include "mailer.h"
+#include "memolines.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextBlock>
 
 namespace {
 
@@ -51,6 +51,12 @@ Temailreport::~Temailreport()
     delete ui;
 }
 
+void Temailreport::showModal(QWidget *parent, const EmailReportSettings &settings, const QStringList &reportLines)
+{
+    Temailreport dialog(settings, reportLines, parent);
+    dialog.exec();
+}
+
 void Temailreport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -78,13 +84,7 @@ void Temailreport::setRecipient(const QString &address)
 
 QStringList Temailreport::bodyLines() const
 {
-    QStringList lines;
-    const QTextDocument *doc = ui->body->document();
-    if (doc->isEmpty())
-        return lines;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        lines << b.text();
-    return lines;
+    return MemoLines::get(ui->body);
 }
 
 MailError Temailreport::send()

@@ -24,6 +24,9 @@ public:
     Temailreport(const EmailReportSettings &settings, const QStringList &reportLines, QWidget *parent = nullptr);
     ~Temailreport() override;
 
+    // A report opened by hand: the dialog shown modally, then freed.
+    static void showModal(QWidget *parent, const EmailReportSettings &settings, const QStringList &reportLines);
+
     Ui::emailreport *form() const { return ui; }
     Mailer *mailer() const { return m_mailer; }
     bool isSending() const { return m_sending; }

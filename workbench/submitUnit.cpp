@@ -21,6 +21,7 @@
 #include "settingsstore.h"
 #include "sitedatatab.h"
 #include "sortedlist.h"
+#include "submitreports.h"
 #include "submittab.h"
 #include "urlopener.h"
 
@@ -156,6 +157,7 @@ void TForm1::connectTabs()
     });
     connect(runPanel(), &RunPanel::runningChanged, engines(), &EnginesTab::setRunning);
     runPanel()->setReportWriters({[this] { savehtm(); }, [this] { savetext(); }, [this] { sendmail(); }});
+    submit()->reports()->setCustomMessage([this] { return MemoLines::get(ui->custmemo); });
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
@@ -164,6 +166,10 @@ void TForm1::connectTabs()
     connect(ui->QuillmarkHQHomePage1, &QAction::triggered, this, &TForm1::QuillmarkHQHomePage1Click);
     connect(ui->AboutLumaro1, &QAction::triggered, this, &TForm1::AboutLumaro1Click);
 }
+
+void TForm1::savehtm() { submit()->reports()->savehtm(); }
+void TForm1::savetext() { submit()->reports()->savetext(); }
+void TForm1::sendmail() { submit()->reports()->sendmail(); }
 
 void TForm1::PageControl1Change()
 {

@@ -1,6 +1,7 @@
 // E-mail report rules: the checks before a report is opened, sent or mailed
 // automatically, the submission body and the status shown for each stage.
 #include "mailreport.h"
+#include "options.h"
 #include "testfiles.h"
 
 #include <QTest>
@@ -27,6 +28,7 @@ class TestMailReport : public QObject
     Q_OBJECT
 
 private slots:
+    void settingsFromOptions();
     void openingCheck_data();
     void openingCheck();
     void sendingCheck_data();
@@ -38,6 +40,20 @@ private slots:
     void stageView_data();
     void stageView();
 };
+
+void TestMailReport::settingsFromOptions()
+{
+    Options o;
+    o.smtpServer = QStringLiteral("mail.example.com");
+    o.emailAddr = QStringLiteral("me@example.com");
+    o.emailFrom = QStringLiteral("Me");
+    o.emailSubject = QStringLiteral("Subject");
+    const EmailReportSettings s = MailReport::settingsFrom(o);
+    QCOMPARE(s.smtpServer, QStringLiteral("mail.example.com"));
+    QCOMPARE(s.fromAddress, QStringLiteral("me@example.com"));
+    QCOMPARE(s.fromName, QStringLiteral("Me"));
+    QCOMPARE(s.subject, QStringLiteral("Subject"));
+}
 
 void TestMailReport::openingCheck_data()
 {
