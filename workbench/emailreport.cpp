@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -25,11 +24,10 @@ Temailreport::Temailreport(const EmailReportSettings &settings, const QStringLis
     ui->setupUi(this);
     setObjectName(QStringLiteral("emailreport"));
 
+    // "Courier New", or the nearest fixed-pitch face the system has.
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
-    if (!QFontInfo(mono).fixedPitch())
-        mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     ui->body->setFont(mono);
 
     for (QWidget *w : {static_cast<QWidget *>(ui->mailto), static_cast<QWidget *>(ui->subject),

@@ -93,7 +93,8 @@ void TestEmailReport::controls()
     QCOMPARE(ui->BitBtn2->text().remove(QLatin1Char('&')), QStringLiteral("Close"));
     QVERIFY(ui->BitBtn1->isDefault());
     QVERIFY(!ui->body->accessibleName().isEmpty());
-    QVERIFY(ui->body->font().fixedPitch() || QFontInfo(ui->body->font()).fixedPitch());
+    QCOMPARE(ui->body->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(ui->body->font().fixedPitch());
     QCOMPARE(ui->body->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(ui->body->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(ui->ProgressBar1->minimum(), 0);
