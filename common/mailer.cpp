@@ -185,8 +185,10 @@ struct Mailer::Transfer
     {
         post(Opening);
         CURL *curl = curl_easy_init();
-        if (!curl)
+        if (!curl) {
+            post(Error);
             return MailError::make(MailError::Failed, QStringLiteral("The mail could not be sent: out of memory."));
+        }
         char errorBuffer[CURL_ERROR_SIZE] = {};
         StringList recipients;
         recipients.append(to);
