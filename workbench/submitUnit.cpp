@@ -328,6 +328,11 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // So is a ranking check.
+    if (!ranking()->prepareClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
