@@ -158,6 +158,7 @@ void TForm1::connectTabs()
     connect(runPanel(), &RunPanel::runningChanged, engines(), &EnginesTab::setRunning);
     runPanel()->setReportWriters({[this] { savehtm(); }, [this] { savetext(); }, [this] { sendmail(); }});
     submit()->reports()->setCustomMessage([this] { return MemoLines::get(ui->custmemo); });
+    ranking()->setCustomMessage([this] { return MemoLines::get(ui->custmemo); });
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);

@@ -4,7 +4,8 @@
 // and the report window), and the automatic reports of a run to a loopback
 // engine: files in reports/, a failed write shown while the run goes on, the
 // e-mail to a real SMTP server, the red notice when settings are missing, and
-// a failed e-mail ending the run.
+// a failed e-mail ending the run. The Ranking tab's "EMAIL Report" opens the
+// same window with the rank report.
 #include "ui_submitUnit.h"
 #include "submissionrunfixture.h"
 
@@ -121,6 +122,8 @@ private slots:
     void automaticMailAfterEachSite();
     void automaticMailSettingsMissing();
     void failedAutomaticMailEndsRun();
+    void rankEmailChecks();
+    void rankEmailOpensReport();
 };
 
 void TestSubmitReports::initTestCase()
@@ -450,6 +453,51 @@ void TestSubmitReports::failedAutomaticMailEndsRun()
     QCOMPARE(shownIcons(), QList<QMessageBox::Icon>{QMessageBox::Critical});
     QVERIFY(!b.w->runPanel()->isRunning());
     QCOMPARE(buttonStateMismatch(b.ui(), false), QString());
+}
+
+void TestSubmitReports::rankEmailChecks()
+{
+    ReportBench b;
+    b.mailSettings(QStringLiteral("mail.example.com"), QString(), QStringLiteral("Me"), QStringLiteral("S"));
+    b.w->state().emailsubmit = true;
+    ModalDriver<Temailreport> driver([](Temailreport *) {});
+    b.ui()->rankemailbtn->click();
+    QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral(
+        "You must specify a return address on the options tab before you can use EMAIL reports")});
+    QVERIFY(!driver.seen());
+    QVERIFY(!b.w->state().emailsubmit);
+    QVERIFY(b.w->state().emailrank);
+}
+
+void TestSubmitReports::rankEmailOpensReport()
+{
+    ReportBench b;
+    // Two sites listed: the rank report shows no multi-site warning.
+    b.setSites({QStringLiteral("http://a.example/"), QStringLiteral("http://b.example/")});
+    b.mailSettings(QStringLiteral("mail.example.com"), QStringLiteral("me@example.com"), QStringLiteral("Me"),
+                   QStringLiteral("Ranks"));
+    b.ui()->custmemo->setPlainText(QStringLiteral("Rank news"));
+    b.ui()->sitetorankedit->setEditText(QStringLiteral("www.example.com"));
+    b.ui()->keyphraseedit->setText(QStringLiteral("wooden boats"));
+
+    QStringList body;
+    QString subject;
+    ModalDriver<Temailreport> driver([&](Temailreport *d) {
+        body = d->bodyLines();
+        subject = d->form()->subject->text();
+        QTest::mouseClick(d->form()->BitBtn2, Qt::LeftButton);
+    });
+    b.ui()->rankemailbtn->click();
+    QVERIFY(driver.seen());
+    QVERIFY(Messages::shownTexts().isEmpty());
+    QCOMPARE(subject, QStringLiteral("Ranks"));
+    QCOMPARE(body.mid(0, 5), (QStringList{QStringLiteral("Rank news"), QString(), QString(),
+                                          QStringLiteral("Acme Website Ranking Report"), QString(65, QLatin1Char('='))}));
+    QVERIFY(body.contains(QStringLiteral("Website Searched For : www.example.com")));
+    QVERIFY(body.contains(QStringLiteral("Using Keywords       : wooden boats")));
+    QCOMPARE(body.mid(body.size() - 6),
+             (QStringList{QString(65, QLatin1Char('=')), QString(), QString(), QString(),
+                          QStringLiteral("Site Submissions by Acme"), QStringLiteral("https://acme.invalid/")}));
 }
 
 QTEST_MAIN(TestSubmitReports)
