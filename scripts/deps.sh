@@ -3,6 +3,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
       tinyproxy libzip-dev pkg-config xvfb xauth fonts-dejavu-core ca-certificates)
+# Report e-mails: libcurl to build; an SMTP server for the tests.
+pkgs+=(libcurl4-openssl-dev python3-aiosmtpd)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 
 #include "apperror.h"
 #include "dropdownwatcher.h"
+#include "emailreport.h"
 #include "httpclient.h"
 #include "lamp.h"
 #include "ledcounter.h"
@@ -171,5 +172,19 @@ void RankingTab::rankhtmlbtnClick()
 
 void RankingTab::rankemailbtnClick()
 {
-    // The rank e-mail: sent through the e-mail report window.
+    guarded(m_ctx.window, [&] {
+        m_ctx.state->emailsubmit = false;
+        m_ctx.state->emailrank = true;
+        const EmailReportSettings settings = MailReport::settingsFrom(*m_ctx.options);
+        const MailError missing = MailReport::openingCheck(settings);
+        if (missing.failed()) {
+            Messages::show(m_ctx.window, missing.text);
+            return;
+        }
+        const RankReportData data = reportData();
+        const QStringList custom = m_customMessage ? m_customMessage() : QStringList();
+        Temailreport::showModal(m_ctx.window, settings,
+                                MailReport::reportBody(custom, rankTextReportLines(data, RankTextLayout::Mail),
+                                                       data.brandName, data.brandUrl));
+    });
 }

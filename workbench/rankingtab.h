@@ -9,6 +9,7 @@
 #include "workbenchtab.h"
 
 #include <array>
+#include <functional>
 
 class Lamp;
 class LedCounter;
@@ -33,6 +34,8 @@ public:
     // now; during a check the check is ended first and the window closed
     // again when it is over.
     bool prepareClose();
+    // Where the custom message of the e-mail report is read (the Options tab).
+    void setCustomMessage(std::function<QStringList()> source) { m_customMessage = std::move(source); }
 
 public slots:
     void rankbtnClick();
@@ -55,4 +58,5 @@ private:
     RankCheck *m_check = nullptr;
     std::array<Row, kRankEngineCount> m_rows{};
     bool m_closeAfterCheck = false;
+    std::function<QStringList()> m_customMessage;
 };

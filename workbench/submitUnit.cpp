@@ -24,6 +24,7 @@
 #include "signup.h"
 #include "sitedatatab.h"
 #include "sortedlist.h"
+#include "submitreports.h"
 #include "submittab.h"
 #include "urlopener.h"
 
@@ -162,6 +163,8 @@ void TForm1::connectTabs()
     });
     connect(runPanel(), &RunPanel::runningChanged, engines(), &EnginesTab::setRunning);
     runPanel()->setReportWriters({[this] { savehtm(); }, [this] { savetext(); }, [this] { sendmail(); }});
+    submit()->reports()->setCustomMessage([this] { return MemoLines::get(ui->custmemo); });
+    ranking()->setCustomMessage([this] { return MemoLines::get(ui->custmemo); });
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     // The engine-data update and Import and AutoRun's unattended run.
     connect(m_importAndUpdate, &ImportAndUpdate::availableEnginesRead, engines(), &EnginesTab::showAvailableEngines);
@@ -178,6 +181,10 @@ void TForm1::connectTabs()
     connect(ui->QuillmarkHQHomePage1, &QAction::triggered, this, &TForm1::QuillmarkHQHomePage1Click);
     connect(ui->AboutLumaro1, &QAction::triggered, this, &TForm1::AboutLumaro1Click);
 }
+
+void TForm1::savehtm() { submit()->reports()->savehtm(); }
+void TForm1::savetext() { submit()->reports()->savetext(); }
+void TForm1::sendmail() { submit()->reports()->sendmail(); }
 
 void TForm1::PageControl1Change()
 {

@@ -102,10 +102,9 @@ protected:
     // First-use sign-up (shown at start-up while FirstTime is yes).
     virtual void showFirstUseSignUp();
     // The automatic reports written after each site (HTML, text, e-mail).
-    // Nothing yet: the report writers fill them in.
-    virtual void savehtm() {}
-    virtual void savetext() {}
-    virtual void sendmail() {}
+    virtual void savehtm();
+    virtual void savetext();
+    virtual void sendmail();
 
 private:
     void connectTabs();

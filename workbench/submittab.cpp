@@ -11,6 +11,7 @@
 #include "profilestore.h"
 #include "runpanel.h"
 #include "sortedlist.h"
+#include "submitreports.h"
 
 #include <QListWidget>
 
@@ -38,6 +39,8 @@ void SubmitTab::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
     m_run = new RunPanel(this);
     m_run->attach(form, ctx);
     connect(m_run, &RunPanel::runningChanged, this, &SubmitTab::setRunning);
+    m_reports = new SubmitReports(this);
+    m_reports->attach(form, ctx);
 }
 
 void SubmitTab::connectHandlers()
@@ -49,6 +52,7 @@ void SubmitTab::connectHandlers()
     connect(watchFocus(this), &FocusEntryFilter::entered, this, &SubmitTab::TabSheet3Enter);
     connect(watchFocus(ui->sitestosubmitcb), &FocusEntryFilter::entered, this, &SubmitTab::sitestosubmitcbEnter);
     m_run->connectHandlers();
+    m_reports->connectHandlers();
 }
 
 QStringList SubmitTab::sites() const

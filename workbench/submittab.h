@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class RunPanel;
+class SubmitReports;
 
 class SubmitTab : public WorkbenchTab
 {
@@ -20,6 +21,7 @@ public:
     void connectHandlers() override;
 
     RunPanel *runPanel() const { return m_run; }
+    SubmitReports *reports() const { return m_reports; }   // "Text", "HTML", "E-Mail", automatic reports
 
     // The sites to submit, in order.
     QStringList sites() const;
@@ -51,5 +53,6 @@ private:
     bool listsLocked() const { return m_ctx.running(); }
 
     RunPanel *m_run = nullptr;
+    SubmitReports *m_reports = nullptr;
     QList<QPair<QPointer<QWidget>, bool>> m_lockedButtons;   // and their states before the run
 };
