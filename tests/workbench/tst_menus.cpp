@@ -87,7 +87,7 @@ private slots:
 
 void TestMenus::exitSavesOnceAndEnds()
 {
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     {
         MainWindow w(base);
         QVERIFY(w.showActive());
@@ -106,7 +106,7 @@ void TestMenus::exitSavesOnceAndEnds()
 
 void TestMenus::exitWithResponseWindowOpen()
 {
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     MainWindow w(base);
     QVERIFY(w.showActive());
     w->optionsTab()->startDebugCapture(w.get());
@@ -124,7 +124,7 @@ void TestMenus::exitWithResponseWindowOpen()
 
 void TestMenus::exitDuringRun()
 {
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     HangingEngine engine(base);
     MainWindow w(base);
     QVERIFY(w.showActive());
@@ -155,7 +155,7 @@ void TestMenus::exitDuringRun()
 
 void TestMenus::helpMenu()
 {
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     MainWindow w(base);
     control<QAction>(w.get(), "Help2")->trigger();
     QCOMPARE(Help::shownContexts(), QList<int>{0});
@@ -168,7 +168,7 @@ void TestMenus::helpMenu()
 
 void TestMenus::aboutBox()
 {
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     MainWindow w(base);
     QVERIFY(w.showActive());
     bool stayedOpen = false;
@@ -188,7 +188,7 @@ void TestMenus::aboutBox()
 
 void TestMenus::signUpShownAtFirstStart()
 {
-    MakerBase base("SignUpForm=http://127.0.0.1:9/cgi-bin/qmannounce\r\n");
+    BaseFolder base(BaseLayout::firstUse().withEngineEndpoints("SignUpForm=http://127.0.0.1:9/cgi-bin/qmannounce\r\n"));
     base.writeCurrentVersion();
     MainWindow w(base);
     QCOMPARE(Tmaillist::recordedShowings(), QStringList{"http://127.0.0.1:9/cgi-bin/qmannounce"});
@@ -199,7 +199,7 @@ void TestMenus::signUpSentFromStartUp()
 {
     HttpServerFixture server;
     server.enqueue(ScriptedReply::status(302, "Found").header("Location", "/thanks.htm"));
-    MakerBase base(signUpAt(server));
+    BaseFolder base(BaseLayout::firstUse().withEngineEndpoints(signUpAt(server)));
     base.writeCurrentVersion();
     Tmaillist::setRecording(false);
 
@@ -237,7 +237,7 @@ void TestMenus::signUpClosedWhileWaiting()
 {
     HttpServerFixture server;
     server.enqueue(ScriptedReply::hang());
-    MakerBase base(signUpAt(server));
+    BaseFolder base(BaseLayout::firstUse().withEngineEndpoints(signUpAt(server)));
     base.writeCurrentVersion();
     base.write(QStringLiteral("data/custeng.lmx"), "My Custom Engine\r\n");
     Tmaillist::setRecording(false);
@@ -264,7 +264,7 @@ void TestMenus::signUpClosedWhileWaiting()
 
 void TestMenus::signUpShownOnceOnly()
 {
-    MakerBase base;
+    BaseFolder base(BaseLayout::firstUse());
     base.writeCurrentVersion();
     {
         MainWindow first(base);

@@ -37,7 +37,7 @@ QLineEdit *keyEdit(const MainWindow &w, int i)
 // a start past the first use.
 struct Window
 {
-    InstalledBase base;
+    BaseFolder base{BaseLayout::installed()};
     MainWindow w{base};
 
     QLineEdit *edit(const char *name) const { return control<QLineEdit>(w.get(), QLatin1String(name)); }
@@ -258,7 +258,7 @@ void TestPageBuilder::failedWriteShowsTheError()
 
 void TestPageBuilder::forwardingFromTheSetting()
 {
-    InstalledBase base;
+    BaseFolder base{BaseLayout::installed()};
     base.storeSettings({{QStringLiteral("PBForward"), QStringLiteral("1")}});
     {
         MainWindow w(base);

@@ -22,10 +22,10 @@
 namespace {
 
 // The installation with every ranking host pointed at the server.
-class RankBase : public InstalledBase
+class RankBase : public BaseFolder
 {
 public:
-    explicit RankBase(const HttpServerFixture &server)
+    explicit RankBase(const HttpServerFixture &server) : BaseFolder(BaseLayout::installed())
     {
         QByteArray lines;
         for (const char *key : {"RankInfoSeek", "RankYahoo", "RankAltaVista", "RankAOLNetFind", "RankLycosPro",

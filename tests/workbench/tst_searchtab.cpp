@@ -71,7 +71,7 @@ private slots:
 
 void TestSearchTab::radiosExclusive()
 {
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     MainWindow w(base);
     QVERIFY(w.showActive());
     QVERIFY(control<QRadioButton>(w.get(), "isradio")->isChecked());
@@ -114,7 +114,7 @@ void TestSearchTab::checkSite()
     QFETCH(QString, text);
     QFETCH(QString, url);
 
-    SignedUpBase base(kSearchHosts);
+    BaseFolder base(BaseLayout::signedUp().withEngineEndpoints(kSearchHosts));
     MainWindow w(base);
     control<QRadioButton>(w.get(), radio)->setChecked(true);
     control<SimpleCombo>(w.get(), "search")->setText(text);
@@ -141,7 +141,7 @@ void TestSearchTab::noEngineNoPage()
 
 void TestSearchTab::browserGetsTheAddress()
 {
-    SignedUpBase base(kSearchHosts);
+    BaseFolder base(BaseLayout::signedUp().withEngineEndpoints(kSearchHosts));
     MainWindow w(base);
     Browser browser(true);
     UrlOpener::setRecording(false);
@@ -157,7 +157,7 @@ void TestSearchTab::browserGetsTheAddress()
 
 void TestSearchTab::browserThatFailsToStart()
 {
-    SignedUpBase base(kSearchHosts);
+    BaseFolder base(BaseLayout::signedUp().withEngineEndpoints(kSearchHosts));
     MainWindow w(base);
     Browser browser(false);
     UrlOpener::setRecording(false);
@@ -183,7 +183,7 @@ void TestSearchTab::helpTopic_data()
 void TestSearchTab::helpTopic()
 {
     QFETCH(QString, name);
-    SignedUpBase base;
+    BaseFolder base(BaseLayout::signedUp());
     MainWindow w(base);
     QVERIFY(w.showActive());
     control<QTabWidget>(w.get(), "PageControl1")->setCurrentWidget(control<QWidget>(w.get(), "TabSheet6"));

@@ -52,10 +52,13 @@ QList<QMessageBox::Icon> shownIcons()
 } // namespace
 
 // A main window whose engine "Alpha" answers from a loopback server.
-class ReportBench : public LoopbackServer, public SignedUpBase
+class ReportBench : public LoopbackServer, public BaseFolder
 {
 public:
-    ReportBench() : SignedUpBase(QByteArray(), {{QStringLiteral("HTTPTimeOut"), QStringLiteral("60")}}), w(*this)
+    ReportBench()
+        : BaseFolder(BaseLayout::signedUp().withEngineEndpoints(QByteArray()).withSettings(
+              {{QStringLiteral("HTTPTimeOut"), QStringLiteral("60")}})),
+          w(*this)
     {
         definition(QStringLiteral("Alpha"), QStringLiteral("POST"), server.url("/a"));
         SortedList::setItems(ui()->ListBox2, {QStringLiteral("Alpha")});
