@@ -105,7 +105,7 @@ struct Result
 
 Result measure(bool extractor, const QString &archive, const QString &dir)
 {
-    runOnce(extractor, archive, dir);   // warm-up
+    runOnce(extractor, archive, dir);  // warm-up
     std::vector<double> times;
     long peak = 0;
     for (int i = 0; i < kRepetitions; ++i) {
@@ -123,8 +123,8 @@ Result measure(bool extractor, const QString &archive, const QString &dir)
 
 QByteArray definition(int i)
 {
-    QByteArray d = "[SITE]\r\nSITENAME=Engine " + QByteArray::number(i) + "\r\nURL=http://engine" + QByteArray::number(i)
-        + ".example/add.html\r\nMETHOD=POST\r\nACTION=http://engine" + QByteArray::number(i)
+    QByteArray d = "[SITE]\r\nSITENAME=Engine " + QByteArray::number(i) + "\r\nURL=http://engine"
+        + QByteArray::number(i) + ".example/add.html\r\nMETHOD=POST\r\nACTION=http://engine" + QByteArray::number(i)
         + ".example/cgi-bin/add\r\n[FIELDS]\r\nURL=url\r\nTITLE=title\r\nDESC=description\r\nEMAIL=email\r\n";
     return d;
 }
@@ -142,7 +142,7 @@ QByteArray bigEntry(qint64 size)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -163,7 +163,11 @@ int main()
         return 1;
 
     const QString dir = tmp.path() + QStringLiteral("/data");
-    struct Row { const char *name; QString archive; };
+    struct Row
+    {
+        const char *name;
+        QString archive;
+    };
     const Row rows[] = {{"5,000 definitions", small}, {"one 15 MB entry", one15}, {"one 1 MB entry", one1}};
     std::printf("| archive | extractor | bare libzip loop | ratio | extractor peak | bare peak |\n");
     std::printf("|---|---|---|---|---|---|\n");

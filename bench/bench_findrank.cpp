@@ -45,11 +45,10 @@ QByteArray page(qsizetype size)
     return out;
 }
 
-template <typename F>
-double timeMs(F &&f, int *sink)
+template <typename F> double timeMs(F &&f, int *sink)
 {
     std::vector<double> times;
-    *sink += f();   // warm-up
+    *sink += f();  // warm-up
     for (int i = 0; i < kRepetitions; ++i) {
         QElapsedTimer t;
         t.start();
@@ -59,7 +58,7 @@ double timeMs(F &&f, int *sink)
     return median(times);
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -70,10 +70,10 @@ QStringList shuffledNames(const QString &pattern, int count, quint32 seed)
 
 struct Result
 {
-    double formMs = 0;      // medians
+    double formMs = 0;  // medians
     double readMs = 0;
     double sortMs = 0;
-    double formLowMs = 0;   // fastest and slowest repetition of the window
+    double formLowMs = 0;  // fastest and slowest repetition of the window
     double formHighMs = 0;
 };
 
@@ -86,8 +86,7 @@ Result measure(int engines, int customEngines)
     for (int i = 0; i < 143; ++i)
         categories << QStringLiteral("Category %1").arg(i);
     PlainList::write(base + QStringLiteral("/data/categories.lmx"), categories);
-    PlainList::write(base + QStringLiteral("/data/sites.lmx"),
-                     shuffledNames(QStringLiteral("Engine %1"), engines, 1));
+    PlainList::write(base + QStringLiteral("/data/sites.lmx"), shuffledNames(QStringLiteral("Engine %1"), engines, 1));
     PlainList::write(base + QStringLiteral("/data/custeng.lmx"),
                      shuffledNames(QStringLiteral("custom engine %1"), customEngines, 2));
     PlainList::write(base + QStringLiteral("/data/lmversion.lmx"), {"[VERSION]", "version=2.35"});
@@ -107,7 +106,7 @@ Result measure(int engines, int customEngines)
         const double formMs = t.elapsedMs();
         if (!w->startupComplete())
             std::fprintf(stderr, "start-up did not complete\n");
-        delete w;   // not closed: nothing is written back
+        delete w;  // not closed: nothing is written back
 
         t.restart();
         const QStringList a = PlainList::read(base + QStringLiteral("/data/sites.lmx"));
@@ -132,7 +131,7 @@ Result measure(int engines, int customEngines)
     return {median(form), median(read), median(sort), *low, *high};
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -153,7 +152,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     Messages::setRecording(true);
 
-    std::printf("main window start-up against reading the engine lists (thread processor time, median of %d)\n", kRepetitions);
+    std::printf("main window start-up against reading the engine lists (thread processor time, median of %d)\n",
+                kRepetitions);
     std::printf("%10s %10s %14s %19s %14s %10s %12s\n", "engines", "custom", "window ms", "(fastest-slowest)",
                 "lists ms", "ratio", "sort ms");
     // The empty lists give the window's fixed cost (its controls, settings and
@@ -165,7 +165,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 3; ++i) {
         const Result r = measure(sizes[i][0], sizes[i][1]);
         results[i] = r;
-        const QByteArray spread = QByteArray::number(r.formLowMs, 'f', 2) + '-' + QByteArray::number(r.formHighMs, 'f', 2);
+        const QByteArray spread =
+            QByteArray::number(r.formLowMs, 'f', 2) + '-' + QByteArray::number(r.formHighMs, 'f', 2);
         std::printf("%10d %10d %14.2f %19s %14.2f %10s %12.2f\n", sizes[i][0], sizes[i][1], r.formMs,
                     spread.constData(), r.readMs,
                     r.readMs > 0 ? QByteArray::number(r.formMs / r.readMs, 'f', 1).constData() : "-", r.sortMs);
@@ -180,8 +181,8 @@ int main(int argc, char *argv[])
         const int n = sizes[i][0] + sizes[i][1];
         windowPerEngine[i] = (results[i].formMs - fixed) * 1000.0 / n;
         readPerEngine[i] = results[i].readMs * 1000.0 / n;
-        std::printf("%10d %10d %22.3f %16.3f %10.1f\n", sizes[i][0], sizes[i][1], windowPerEngine[i],
-                    readPerEngine[i], readPerEngine[i] > 0 ? windowPerEngine[i] / readPerEngine[i] : 0.0);
+        std::printf("%10d %10d %22.3f %16.3f %10.1f\n", sizes[i][0], sizes[i][1], windowPerEngine[i], readPerEngine[i],
+                    readPerEngine[i] > 0 ? windowPerEngine[i] / readPerEngine[i] : 0.0);
     }
     const double smallExtra = results[1].formMs - fixed;
     const double largeExtra = results[2].formMs - fixed;

@@ -271,16 +271,28 @@ struct Base
             names << name;
             const QString action = actionFor(ports[size_t(i) % ports.size()]);
             actions << action;
-            QStringList lines = {QStringLiteral("[SITE]"), QStringLiteral("SITENAME=") + name,
-                                 QStringLiteral("URL=http://127.0.0.1/addurl.html"), QStringLiteral("METHOD=POST"),
-                                 QStringLiteral("ACTION=") + action, QStringLiteral("[FIELDS]"),
-                                 QStringLiteral("URL=url"), QStringLiteral("TITLE=title"), QStringLiteral("DESC=desc"),
-                                 QStringLiteral("CATEGORY=cat"), QStringLiteral("KEYWORDS=keywords"),
-                                 QStringLiteral("NAME=name"), QStringLiteral("EMAIL=email"),
-                                 QStringLiteral("COMPANY=company"), QStringLiteral("FAX=fax"),
-                                 QStringLiteral("PHONE=phone"), QStringLiteral("COUNTRY=country"),
-                                 QStringLiteral("ZIP=zip"), QStringLiteral("STATE=state"), QStringLiteral("CITY=city"),
-                                 QStringLiteral("ADDRESS=address"), QStringLiteral("[Categories]")};
+            QStringList lines = {QStringLiteral("[SITE]"),
+                                 QStringLiteral("SITENAME=") + name,
+                                 QStringLiteral("URL=http://127.0.0.1/addurl.html"),
+                                 QStringLiteral("METHOD=POST"),
+                                 QStringLiteral("ACTION=") + action,
+                                 QStringLiteral("[FIELDS]"),
+                                 QStringLiteral("URL=url"),
+                                 QStringLiteral("TITLE=title"),
+                                 QStringLiteral("DESC=desc"),
+                                 QStringLiteral("CATEGORY=cat"),
+                                 QStringLiteral("KEYWORDS=keywords"),
+                                 QStringLiteral("NAME=name"),
+                                 QStringLiteral("EMAIL=email"),
+                                 QStringLiteral("COMPANY=company"),
+                                 QStringLiteral("FAX=fax"),
+                                 QStringLiteral("PHONE=phone"),
+                                 QStringLiteral("COUNTRY=country"),
+                                 QStringLiteral("ZIP=zip"),
+                                 QStringLiteral("STATE=state"),
+                                 QStringLiteral("CITY=city"),
+                                 QStringLiteral("ADDRESS=address"),
+                                 QStringLiteral("[Categories]")};
             for (int c = 0; c < 143; ++c)
                 lines << QStringLiteral("%1=cat%1").arg(c);
             lines << QStringLiteral("[ExtraFields]") << QStringLiteral("extrafields=1")
@@ -489,8 +501,7 @@ Cost clientLoop(const QStringList &urls, const QByteArray &body)
             try {
                 if (client.post(url, body) == "OK")
                     ++ok;
-            } catch (const HttpError &) {
-            }
+            } catch (const HttpError &) {}
         }
         cost = watch.stop();
         QCoreApplication::quit();
@@ -544,8 +555,8 @@ Timing timeRounds(const Base &base)
 
 void timingTable()
 {
-    std::printf("one site to %d engines on loopback servers that answer at once (fastest of %d rounds)\n\n",
-                kEngines, kRounds);
+    std::printf("one site to %d engines on loopback servers that answer at once (fastest of %d rounds)\n\n", kEngines,
+                kRounds);
     std::printf("%-36s %10s %10s %10s %9s %9s\n", "per engine", "run", "HttpClient", "bare loop", "run/bare",
                 "cli/bare");
     for (const bool distinct : {false, true}) {
@@ -557,8 +568,8 @@ void timingTable()
         Base base(kEngines, server.ports());
         const Timing t = timeRounds(base);
         const char *where = distinct ? "one port per engine" : "one port for all";
-        std::printf("%-20s wall ms        %10.3f %10.3f %10.3f %9.2f %9.2f\n", where, t.run.wallMs,
-                    t.client.wallMs, t.bare.wallMs, t.run.wallMs / t.bare.wallMs, t.client.wallMs / t.bare.wallMs);
+        std::printf("%-20s wall ms        %10.3f %10.3f %10.3f %9.2f %9.2f\n", where, t.run.wallMs, t.client.wallMs,
+                    t.bare.wallMs, t.run.wallMs / t.bare.wallMs, t.client.wallMs / t.bare.wallMs);
         std::printf("%-20s thread cpu ms  %10.3f %10.3f %10.3f %9.2f %9.2f\n", "", t.run.cpuMs, t.client.cpuMs,
                     t.bare.cpuMs, t.run.cpuMs / t.bare.cpuMs, t.client.cpuMs / t.bare.cpuMs);
         std::printf("%-20s wall, median of the rounds' ratios %19.2f %9.2f\n", "", t.runRatio, t.clientRatio);
@@ -587,7 +598,7 @@ void memoryTable()
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -82,7 +82,7 @@ bool parseInteger(const QString &text, int &result)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int strToInt(const QString &text)
 {

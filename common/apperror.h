@@ -7,14 +7,15 @@
 class AppError : public std::runtime_error
 {
 public:
-    explicit AppError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit AppError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
     static AppError cannotOpen(const QString &path) { return AppError(QStringLiteral("Cannot open file ") + path); }
     static AppError cannotCreate(const QString &path) { return AppError(QStringLiteral("Cannot create file ") + path); }
     static AppError notInteger(const QString &text)
-    { return AppError(QStringLiteral("'%1' is not a valid integer value").arg(text)); }
+    {
+        return AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
 
 private:
     QString m_message;

@@ -40,7 +40,10 @@ QString zipErrorText(int code)
     return text;
 }
 
-QByteArray fsPath(const QString &path) { return QFile::encodeName(path); }
+QByteArray fsPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 // lstat(): the entry itself, a symbolic link not followed.
 bool lstatPath(const QString &path, struct stat *st)
@@ -66,7 +69,11 @@ class Fd
 {
 public:
     explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     int get() const { return m_fd; }
@@ -76,6 +83,7 @@ public:
         m_fd = -1;
         return ::close(fd) == 0;
     }
+
 private:
     int m_fd;
 };
@@ -115,19 +123,21 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     QString name() const { return QFileInfo(m_path).fileName(); }
+
 private:
     QString m_path;
 };
 
 struct Planned
 {
-    QString target;   // file name in the target folder
-    QString staged;   // unpacked file in the staging folder
+    QString target;  // file name in the target folder
+    QString staged;  // unpacked file in the staging folder
 };
 
-} // namespace
+}  // namespace
 
-ArchiveExtractor::ArchiveExtractor(const ExtractLimits &limits) : m_limits(limits) {}
+ArchiveExtractor::ArchiveExtractor(const ExtractLimits &limits) : m_limits(limits)
+{}
 
 QString ArchiveExtractor::lastNamePart(const QString &entryName)
 {
@@ -167,19 +177,20 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
     if (!archiveInfo.isFile())
         return fail(makeError(Kind::NotAnArchive, QStringLiteral("Archive not found: ") + archivePath));
     if (archiveInfo.size() > m_limits.maxArchiveBytes)
-        return fail(makeError(Kind::ArchiveTooLarge, QStringLiteral("The archive is larger than %1 bytes")
-                                                         .arg(m_limits.maxArchiveBytes)));
+        return fail(makeError(Kind::ArchiveTooLarge,
+                              QStringLiteral("The archive is larger than %1 bytes").arg(m_limits.maxArchiveBytes)));
     int zipErr = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(fsPath(archivePath).constData(), ZIP_RDONLY, &zipErr));
     if (!za)
-        return fail(makeError(Kind::NotAnArchive, QStringLiteral("Not a valid zip archive: ") + zipErrorText(zipErr), zipErr));
+        return fail(
+            makeError(Kind::NotAnArchive, QStringLiteral("Not a valid zip archive: ") + zipErrorText(zipErr), zipErr));
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0)
         return fail(makeError(Kind::NotAnArchive, QStringLiteral("Not a valid zip archive")));
     result.entries = count;
     if (count > m_limits.maxEntries)
-        return fail(makeError(Kind::TooManyEntries, QStringLiteral("The archive holds more than %1 entries")
-                                                        .arg(m_limits.maxEntries)));
+        return fail(makeError(Kind::TooManyEntries,
+                              QStringLiteral("The archive holds more than %1 entries").arg(m_limits.maxEntries)));
     report(ExtractProgress::Step::DirectoryRead, 0, count, QString(), 0);
 
     // ---- the target folder and its staging folder
@@ -196,7 +207,11 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
     {
         const bool &active;
         const QString &dir;
-        ~RemoveCreated() { if (active) QDir().rmdir(dir); }
+        ~RemoveCreated()
+        {
+            if (active)
+                QDir().rmdir(dir);
+        }
     };
     bool removeTargetOnExit = createdTarget;
     RemoveCreated removeCreated{removeTargetOnExit, targetDir};
@@ -205,13 +220,14 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
     // time an empty target folder that was created for it is removed again.
     std::unique_ptr<StagingDir> staging(new StagingDir(targetDir));
     if (!staging->isValid())
-        return fail(makeError(Kind::WriteFailed, QStringLiteral("Cannot create a staging folder in ") + targetDir, errno));
+        return fail(
+            makeError(Kind::WriteFailed, QStringLiteral("Cannot create a staging folder in ") + targetDir, errno));
 
     // Files there now, by name without letter case; an exact name comes first.
     QHash<QString, QString> existing;
     QSet<QString> existingExact;
-    const QStringList names = QDir(targetDir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names =
+        QDir(targetDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         if (name == staging->name())
             continue;
@@ -233,7 +249,8 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
             const int code = zip_error_code_zip(zip_get_error(za.get()));
-            return fail(makeError(Kind::CorruptEntry, QStringLiteral("Unreadable entry %1: ").arg(i) + zipErrorText(code), code));
+            return fail(makeError(Kind::CorruptEntry,
+                                  QStringLiteral("Unreadable entry %1: ").arg(i) + zipErrorText(code), code));
         }
         const QString entryName = QString::fromUtf8(st.name);
         const QString part = lastNamePart(entryName);
@@ -250,25 +267,29 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
                 if (type != 0 && type != S_IFREG)
                     return fail(makeError(Kind::NotARegularFile, QStringLiteral("Not a regular file: ") + entryName));
             } else if (opsys == ZIP_OPSYS_DOS && (attributes & 0x10u)) {
-                continue;   // MS-DOS folder attribute
+                continue;  // MS-DOS folder attribute
             }
         }
         if (!Names::isPlainFileName(part))
-            return fail(makeError(Kind::UnusableName, QStringLiteral("Unusable file name in the archive: ") + entryName));
+            return fail(
+                makeError(Kind::UnusableName, QStringLiteral("Unusable file name in the archive: ") + entryName));
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return fail(makeError(Kind::CorruptEntry, QStringLiteral("Encrypted entry: ") + entryName));
         const bool sizeKnown = (st.valid & ZIP_STAT_SIZE) != 0;
         if (sizeKnown && st.size > zip_uint64_t(m_limits.maxEntryBytes))
-            return fail(makeError(Kind::EntryTooLarge, QStringLiteral("Entry larger than %1 bytes: ")
-                                                           .arg(m_limits.maxEntryBytes) + entryName));
+            return fail(
+                makeError(Kind::EntryTooLarge,
+                          QStringLiteral("Entry larger than %1 bytes: ").arg(m_limits.maxEntryBytes) + entryName));
         if (sizeKnown && zip_uint64_t(total) + st.size > zip_uint64_t(m_limits.maxTotalBytes))
-            return fail(makeError(Kind::TotalTooLarge, QStringLiteral("The archive inflates to more than %1 bytes")
-                                                           .arg(m_limits.maxTotalBytes)));
+            return fail(
+                makeError(Kind::TotalTooLarge,
+                          QStringLiteral("The archive inflates to more than %1 bytes").arg(m_limits.maxTotalBytes)));
 
         std::unique_ptr<zip_file_t, ZipFileCloser> zf(zip_fopen_index(za.get(), zip_uint64_t(i), 0));
         if (!zf) {
             const int code = zip_error_code_zip(zip_get_error(za.get()));
-            return fail(makeError(Kind::CorruptEntry, QStringLiteral("Cannot read %1: ").arg(entryName) + zipErrorText(code), code));
+            return fail(makeError(Kind::CorruptEntry,
+                                  QStringLiteral("Cannot read %1: ").arg(entryName) + zipErrorText(code), code));
         }
         const QString stagedPath = staging->path() + QLatin1Char('/') + QString::number(i);
         Fd out(::open(fsPath(stagedPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -282,18 +303,21 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
             const zip_int64_t n = zip_fread(zf.get(), buffer.get(), zip_uint64_t(BufferSize));
             if (n < 0) {
                 const int code = zip_error_code_zip(zip_file_get_error(zf.get()));
-                return fail(makeError(Kind::CorruptEntry, QStringLiteral("Damaged entry %1: ").arg(entryName) + zipErrorText(code), code));
+                return fail(makeError(Kind::CorruptEntry,
+                                      QStringLiteral("Damaged entry %1: ").arg(entryName) + zipErrorText(code), code));
             }
             if (n == 0)
                 break;
             entryBytes += n;
             total += n;
             if (entryBytes > m_limits.maxEntryBytes)
-                return fail(makeError(Kind::EntryTooLarge, QStringLiteral("Entry larger than %1 bytes: ")
-                                                               .arg(m_limits.maxEntryBytes) + entryName));
+                return fail(
+                    makeError(Kind::EntryTooLarge,
+                              QStringLiteral("Entry larger than %1 bytes: ").arg(m_limits.maxEntryBytes) + entryName));
             if (total > m_limits.maxTotalBytes)
-                return fail(makeError(Kind::TotalTooLarge, QStringLiteral("The archive inflates to more than %1 bytes")
-                                                               .arg(m_limits.maxTotalBytes)));
+                return fail(makeError(
+                    Kind::TotalTooLarge,
+                    QStringLiteral("The archive inflates to more than %1 bytes").arg(m_limits.maxTotalBytes)));
             if (!writeAll(out.get(), buffer.get(), n))
                 return fail(makeError(Kind::WriteFailed, QStringLiteral("Cannot write file ") + stagedPath, errno));
             sinceReport += n;
@@ -303,7 +327,8 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
             }
         }
         if (sizeKnown && zip_uint64_t(entryBytes) != st.size)
-            return fail(makeError(Kind::CorruptEntry, QStringLiteral("Damaged entry %1: size mismatch").arg(entryName)));
+            return fail(
+                makeError(Kind::CorruptEntry, QStringLiteral("Damaged entry %1: size mismatch").arg(entryName)));
         if (!out.close())
             return fail(makeError(Kind::WriteFailed, QStringLiteral("Cannot write file ") + stagedPath, errno));
         report(ExtractProgress::Step::EntryDone, i, count, entryName, entryBytes);
@@ -314,7 +339,7 @@ ExtractResult ArchiveExtractor::extract(const QString &archivePath, const QStrin
         const auto known = planByKey.constFind(key);
         if (known != planByKey.constEnd()) {
             Planned &earlier = plan[*known];
-            QFile::remove(earlier.staged);   // the last entry of a name wins
+            QFile::remove(earlier.staged);  // the last entry of a name wins
             earlier.staged = stagedPath;
         } else {
             Planned p;

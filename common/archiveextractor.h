@@ -32,20 +32,20 @@ struct ExtractError
 {
     enum class Kind {
         None,
-        NotAnArchive,      // missing, unreadable or not a zip archive
-        ArchiveTooLarge,   // the archive file is larger than maxArchiveBytes
+        NotAnArchive,     // missing, unreadable or not a zip archive
+        ArchiveTooLarge,  // the archive file is larger than maxArchiveBytes
         TooManyEntries,
-        EntryTooLarge,     // one entry inflates to more than maxEntryBytes
-        TotalTooLarge,     // all entries inflate to more than maxTotalBytes
-        NotARegularFile,   // a symbolic link, device, ... in the archive
-        UnusableName,      // a name part with a control character
-        CorruptEntry,      // CRC error, bad compressed data, encrypted entry
-        WriteFailed,       // the staging folder or a file in it could not be written
-        TargetBlocked,     // a folder stands where a file is to go, or a move failed
+        EntryTooLarge,    // one entry inflates to more than maxEntryBytes
+        TotalTooLarge,    // all entries inflate to more than maxTotalBytes
+        NotARegularFile,  // a symbolic link, device, ... in the archive
+        UnusableName,     // a name part with a control character
+        CorruptEntry,     // CRC error, bad compressed data, encrypted entry
+        WriteFailed,      // the staging folder or a file in it could not be written
+        TargetBlocked,    // a folder stands where a file is to go, or a move failed
     };
     Kind kind = Kind::None;
-    int code = 0;          // libzip's error code or errno, where there is one
-    QString text;          // for the user
+    int code = 0;  // libzip's error code or errno, where there is one
+    QString text;  // for the user
 
     bool isError() const { return kind != Kind::None; }
 };
@@ -64,10 +64,10 @@ struct ExtractProgress
 {
     enum class Step { DirectoryRead, EntryStarted, EntryData, EntryDone, Installed };
     Step step = Step::DirectoryRead;
-    qint64 index = 0;       // entry index
-    qint64 count = 0;       // entries in the archive
-    QString name;           // the entry's name as stored
-    qint64 bytes = 0;       // bytes of this entry so far
+    qint64 index = 0;  // entry index
+    qint64 count = 0;  // entries in the archive
+    QString name;      // the entry's name as stored
+    qint64 bytes = 0;  // bytes of this entry so far
 };
 
 class ArchiveExtractor

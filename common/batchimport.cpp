@@ -16,7 +16,7 @@ namespace {
 const QString kNoneEntered = QStringLiteral("None Entered");
 const QString kNoPhone = QStringLiteral("000-000-0000");
 
-} // namespace
+}  // namespace
 
 QStringList BatchImportResult::urlsToSubmit() const
 {
@@ -30,9 +30,15 @@ QStringList BatchImportResult::urlsToSubmit() const
 
 namespace BatchImport {
 
-QString section() { return QStringLiteral("Lumaro Profile"); }
+QString section()
+{
+    return QStringLiteral("Lumaro Profile");
+}
 
-QString folder(const QString &baseDir) { return baseDir + QStringLiteral("/batch"); }
+QString folder(const QString &baseDir)
+{
+    return baseDir + QStringLiteral("/batch");
+}
 
 QStringList listFiles(const QString &batchDir)
 {
@@ -132,4 +138,4 @@ QStringList remove(const QString &batchDir, const QStringList &names)
     return failed;
 }
 
-} // namespace BatchImport
+}  // namespace BatchImport

@@ -19,8 +19,8 @@ class ProfileStore;
 
 struct BatchImportFile
 {
-    QString profile;     // empty: imported into the site controls only
-    SiteRecord record;   // its description is the one DESC line
+    QString profile;    // empty: imported into the site controls only
+    SiteRecord record;  // its description is the one DESC line
     // FORWARD directly followed by URL.
     QString fullUrl() const { return record.forward + record.page; }
 };
@@ -29,15 +29,15 @@ struct BatchImportError
 {
     enum class Kind { None, ReadFailed, SaveFailed };
     Kind kind = Kind::None;
-    QString file;        // the batch file being imported
-    QString text;        // the message ("Cannot create file ...")
+    QString file;  // the batch file being imported
+    QString text;  // the message ("Cannot create file ...")
     bool isError() const { return kind != Kind::None; }
 };
 
 struct BatchImportResult
 {
-    QVector<BatchImportFile> imported;   // every file read, in order
-    QStringList savedProfiles;           // profiles saved, in order
+    QVector<BatchImportFile> imported;  // every file read, in order
+    QStringList savedProfiles;          // profiles saved, in order
     BatchImportError error;
     bool ok() const { return !error.isError(); }
     // The full URLs of the imported files that have a profile, in order
@@ -62,4 +62,4 @@ BatchImportResult import(const QString &batchDir, const QStringList &names, Prof
 // Deletes the named files of the folder that exist; returns the names of
 // those that could not be deleted.
 QStringList remove(const QString &batchDir, const QStringList &names);
-}
+}  // namespace BatchImport

@@ -5,10 +5,10 @@
 
 namespace Categories {
 constexpr int Count = 143;
-const QStringList &texts();                 // index order
+const QStringList &texts();  // index order
 QString text(int index);
 // Exact, case-sensitive comparison of the whole text; unknown text gives 0.
 int lookup(const QString &text);
 // The index as the key of the [Categories] section: decimal, no leading zeros.
 QString key(int index);
-}
+}  // namespace Categories

@@ -15,7 +15,7 @@ bool isSeparator(QChar c)
     return c.isSpace() || c == QLatin1Char(',');
 }
 
-} // namespace
+}  // namespace
 
 namespace Clock {
 
@@ -109,4 +109,4 @@ QString longTime(const QDateTime &when, const QLocale &locale)
     return locale.toString(when.time(), longTimeFormat(locale));
 }
 
-} // namespace Clock
+}  // namespace Clock

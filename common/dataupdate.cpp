@@ -19,6 +19,7 @@ public:
     ~BusyScope() { m_flag = false; }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
+
 private:
     bool &m_flag;
 };
@@ -38,7 +39,7 @@ void removeEntry(const QString &path)
     ::unlink(QFile::encodeName(path).constData());
 }
 
-} // namespace
+}  // namespace
 
 DataUpdate::DataUpdate(const QString &baseDir, QObject *parent)
     : QObject(parent), m_baseDir(baseDir), m_client(new HttpClient(this))
@@ -59,12 +60,30 @@ DataUpdate::~DataUpdate()
     }
 }
 
-QString DataUpdate::archivePath() const { return m_baseDir + QStringLiteral("/lmeng.zip"); }
-QString DataUpdate::dataDir() const { return m_baseDir + QStringLiteral("/data"); }
-QString DataUpdate::logPath() const { return m_baseDir + QStringLiteral("/update.log"); }
-void DataUpdate::setUrl(const QString &url) { m_url = url; }
-QString DataUpdate::url() const { return m_url; }
-void DataUpdate::setProxy(const QString &host, quint16 port) { m_client->setProxy(host, port); }
+QString DataUpdate::archivePath() const
+{
+    return m_baseDir + QStringLiteral("/lmeng.zip");
+}
+QString DataUpdate::dataDir() const
+{
+    return m_baseDir + QStringLiteral("/data");
+}
+QString DataUpdate::logPath() const
+{
+    return m_baseDir + QStringLiteral("/update.log");
+}
+void DataUpdate::setUrl(const QString &url)
+{
+    m_url = url;
+}
+QString DataUpdate::url() const
+{
+    return m_url;
+}
+void DataUpdate::setProxy(const QString &host, quint16 port)
+{
+    m_client->setProxy(host, port);
+}
 
 void DataUpdate::addLog(const QString &line)
 {

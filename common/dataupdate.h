@@ -51,8 +51,8 @@ struct TransferView
 {
     int barMaximum = 0;
     int barValue = 0;
-    int percent = 0;     // 0..100
-    QString status;      // "Received <k>K of <t>K"
+    int percent = 0;  // 0..100
+    QString status;   // "Received <k>K of <t>K"
 };
 
 class DataUpdate : public QObject
@@ -66,9 +66,9 @@ public:
     explicit DataUpdate(const QString &baseDir, QObject *parent = nullptr);
     ~DataUpdate() override;
 
-    QString archivePath() const;   // <base>/lmeng.zip
-    QString dataDir() const;       // <base>/data
-    QString logPath() const;       // <base>/update.log
+    QString archivePath() const;  // <base>/lmeng.zip
+    QString dataDir() const;      // <base>/data
+    QString logPath() const;      // <base>/update.log
 
     void setUrl(const QString &url);
     QString url() const;
@@ -96,9 +96,9 @@ public:
 signals:
     void statusChanged(const QString &text);
     void logChanged();
-    void downloadRange(int maximum);                 // the bar's maximum, at every header
+    void downloadRange(int maximum);  // the bar's maximum, at every header
     void downloadProgress(const TransferView &view);
-    void barReset();                                 // download over: the bar back to 0
+    void barReset();  // download over: the bar back to 0
     void unzipProgress(qint64 done, qint64 count);
 
 private:

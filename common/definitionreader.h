@@ -78,7 +78,7 @@ private:
     Endpoints m_endpoints;
     bool m_keep;
     int m_ahead;
-    int m_scheduled = 0;   // slots below this have their read under way or done
+    int m_scheduled = 0;  // slots below this have their read under way or done
     std::vector<std::shared_future<Result>> m_slots;
     std::vector<std::shared_ptr<const IniFile>> m_retired;
     QThreadPool m_pool;

@@ -16,7 +16,7 @@ namespace {
 struct Snapshot
 {
     QString path;
-    std::optional<QByteArray> bytes;   // unset: the file did not exist
+    std::optional<QByteArray> bytes;  // unset: the file did not exist
 
     static Snapshot of(const QString &path)
     {
@@ -35,8 +35,7 @@ struct Snapshot
                 TextCodec::writeFileAtomic(path, *bytes);
             else
                 QFile::remove(path);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 };
 
@@ -47,7 +46,7 @@ QString checkedPath(const QString &dataDir, const QString &name)
     return dataDir + QLatin1Char('/') + name + QStringLiteral(".lmx");
 }
 
-} // namespace
+}  // namespace
 
 namespace DefinitionStore {
 
@@ -67,7 +66,7 @@ void save(const QString &dataDir, const EngineDefinition &definition)
     const QString path = checkedPath(dataDir, name);
     const QString listPath = CustomEngineList::path(dataDir);
 
-    QDir().mkpath(dataDir);   // a failure shows in the list's write below
+    QDir().mkpath(dataDir);  // a failure shows in the list's write below
 
     const Snapshot oldList = Snapshot::of(listPath);
     QStringList lines = PlainList::exists(listPath) ? PlainList::read(listPath) : QStringList();
@@ -112,4 +111,4 @@ void remove(const QString &dataDir, const QString &name)
     }
 }
 
-} // namespace DefinitionStore
+}  // namespace DefinitionStore

@@ -33,4 +33,4 @@ void remove(const QString &dataDir, const QString &name);
 // The message of a definition that cannot be written.
 QString unableToWrite(const QString &path);
 QString cannotDelete(const QString &path);
-}
+}  // namespace DefinitionStore

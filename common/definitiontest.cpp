@@ -52,4 +52,4 @@ bool isAcceptedFailure(const QString &message)
         || message == QLatin1String("151: 302 Document Found");
 }
 
-} // namespace DefinitionTest
+}  // namespace DefinitionTest

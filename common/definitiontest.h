@@ -32,4 +32,4 @@ Send sendKind(const QString &method);
 
 // A failure that counts as success: the engine redirected after accepting.
 bool isAcceptedFailure(const QString &message);
-}
+}  // namespace DefinitionTest

@@ -117,9 +117,9 @@ bool isValidHost(const QString &value)
 {
     // A DNS name or IPv4 address, or an IPv6 address in brackets, then an
     // optional ":port". Nothing that could carry a path, query or user part.
-    static const QRegularExpression re(QStringLiteral(
-        "^(?:([A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*)"
-        "|(\\[[0-9A-Fa-f:.]+\\]))(?::([0-9]+))?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(?:([A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*)"
+                       "|(\\[[0-9A-Fa-f:.]+\\]))(?::([0-9]+))?$"));
     const QRegularExpressionMatch m = re.match(value);
     if (!m.hasMatch())
         return false;
@@ -152,11 +152,10 @@ bool isValidUrl(const QString &value)
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return !url.host().isEmpty() && withinDnsLimits(url.host()) && url.userInfo().isEmpty()
-        && !url.hasFragment();
+    return !url.host().isEmpty() && withinDnsLimits(url.host()) && url.userInfo().isEmpty() && !url.hasFragment();
 }
 
-} // namespace
+}  // namespace
 
 QMap<QString, QString> Endpoints::defaults()
 {

@@ -27,12 +27,13 @@ public:
     void save(const QString &dataDir) const;
 
     static QMap<QString, QString> defaults();
-    static QStringList keys();            // every known key, in the shipped file's order
+    static QStringList keys();  // every known key, in the shipped file's order
     static QString path(const QString &dataDir);
     // Whether `value` has the form its key needs (host, segment or URL), with
     // a host the HTTP client can send to (DNS limits: labels of at most 63
     // characters, names of at most 253).
     static bool isValidValue(const QString &key, const QString &value);
+
 private:
-    QMap<QString, QString> m_values;   // keys compared without case (stored lower case)
+    QMap<QString, QString> m_values;  // keys compared without case (stored lower case)
 };

@@ -48,7 +48,7 @@ qint64 extraKeyNumber(const QString &key)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // EngineDefinition
@@ -56,11 +56,10 @@ qint64 extraKeyNumber(const QString &key)
 const QStringList &EngineDefinition::fieldKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("URL"),      QStringLiteral("TITLE"),   QStringLiteral("DESC"),
-        QStringLiteral("CATEGORY"), QStringLiteral("KEYWORDS"), QStringLiteral("NAME"),
-        QStringLiteral("EMAIL"),    QStringLiteral("COMPANY"), QStringLiteral("FAX"),
-        QStringLiteral("PHONE"),    QStringLiteral("COUNTRY"), QStringLiteral("ZIP"),
-        QStringLiteral("STATE"),    QStringLiteral("CITY"),    QStringLiteral("ADDRESS"),
+        QStringLiteral("URL"),      QStringLiteral("TITLE"), QStringLiteral("DESC"),    QStringLiteral("CATEGORY"),
+        QStringLiteral("KEYWORDS"), QStringLiteral("NAME"),  QStringLiteral("EMAIL"),   QStringLiteral("COMPANY"),
+        QStringLiteral("FAX"),      QStringLiteral("PHONE"), QStringLiteral("COUNTRY"), QStringLiteral("ZIP"),
+        QStringLiteral("STATE"),    QStringLiteral("CITY"),  QStringLiteral("ADDRESS"),
     };
     return keys;
 }
@@ -162,8 +161,7 @@ QStringList extraEntries(const IniFile &ini, int count)
             present.emplace(n, QString());
     }
     for (auto &entry : present) {
-        entries.append(ini.readString(kExtraFields,
-                                      QStringLiteral("Extra") + QString::number(entry.first)));
+        entries.append(ini.readString(kExtraFields, QStringLiteral("Extra") + QString::number(entry.first)));
     }
     return entries;
 }
@@ -182,7 +180,7 @@ bool splitPair(const QString &text, const QString &separator, QString &name, QSt
     return true;
 }
 
-} // namespace EngineFile
+}  // namespace EngineFile
 
 // ---------------------------------------------------------------------------
 // CustomEngineList
@@ -223,4 +221,4 @@ void remove(const QString &dataDir, const QString &name)
     PlainList::write(file, lines);
 }
 
-} // namespace CustomEngineList
+}  // namespace CustomEngineList

@@ -10,14 +10,15 @@ class IniFile;
 struct EngineDefinition
 {
     // [SITE]
-    QString siteName;   // SITENAME
-    QString url;        // URL: the add-URL page
-    QString method;     // METHOD
-    QString action;     // ACTION
+    QString siteName;  // SITENAME
+    QString url;       // URL: the add-URL page
+    QString method;    // METHOD
+    QString action;    // ACTION
     // [FIELDS], in the order the editor writes them.
-    static const QStringList &fieldKeys();   // URL TITLE DESC CATEGORY KEYWORDS NAME EMAIL COMPANY FAX PHONE COUNTRY ZIP STATE CITY ADDRESS
-    std::array<QString, 15> fields;          // indexed like fieldKeys()
-    QString field(const QString &key) const; // case-insensitive key
+    static const QStringList &
+    fieldKeys();  // URL TITLE DESC CATEGORY KEYWORDS NAME EMAIL COMPANY FAX PHONE COUNTRY ZIP STATE CITY ADDRESS
+    std::array<QString, 15> fields;           // indexed like fieldKeys()
+    QString field(const QString &key) const;  // case-insensitive key
     void setField(const QString &key, const QString &value);
     // [Categories] 0..142
     std::array<QString, 143> categories;
@@ -43,14 +44,14 @@ int extraCount(const QString &countText);
 QStringList extraEntries(const IniFile &ini, int count);
 // Splits an extra entry at its first comma; false for an empty entry or one without a comma.
 bool splitPair(const QString &text, const QString &separator, QString &name, QString &value);
-}
+}  // namespace EngineFile
 
 namespace CustomEngineList {
 QString path(const QString &dataDir);
-QStringList read(const QString &dataDir);               // empty when missing
+QStringList read(const QString &dataDir);  // empty when missing
 // Appends the name when no line equals it exactly and it is not empty; rewrites the file whole
 // (creating the data folder when needed). Throws AppError for a name Names refuses.
 void add(const QString &dataDir, const QString &name);
 // Removes every line equal to the name; rewrites the file whole.
 void remove(const QString &dataDir, const QString &name);
-}
+}  // namespace CustomEngineList

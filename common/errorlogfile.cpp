@@ -54,7 +54,7 @@ bool appendEntry(const QString &baseDir, const QStringList &lines)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 namespace ErrorLogFile {
 
@@ -78,15 +78,16 @@ bool appendSkipped(const QString &baseDir, const QString &engine)
     return appendEntry(baseDir, {QStringLiteral("User Skipped Engine: ") + engine});
 }
 
-bool appendFailed(const QString &baseDir, const QString &message, const QString &engine,
-                  const QString &addUrlPage, const QString &method, const QString &requestUrl)
+bool appendFailed(const QString &baseDir, const QString &message, const QString &engine, const QString &addUrlPage,
+                  const QString &method, const QString &requestUrl)
 {
-    return appendEntry(baseDir, {
-        QStringLiteral("Error   : ") + message + QStringLiteral(" Site Name: ") + engine,
-        QStringLiteral("URL     : ") + addUrlPage,
-        QStringLiteral("Method  : ") + method,
-        QStringLiteral("Action  : ") + requestUrl,
-    });
+    return appendEntry(baseDir,
+                       {
+                           QStringLiteral("Error   : ") + message + QStringLiteral(" Site Name: ") + engine,
+                           QStringLiteral("URL     : ") + addUrlPage,
+                           QStringLiteral("Method  : ") + method,
+                           QStringLiteral("Action  : ") + requestUrl,
+                       });
 }
 
 void clear(const QString &baseDir)
@@ -102,4 +103,4 @@ QStringList read(const QString &baseDir)
     return TextCodec::splitLines(TextCodec::decode(TextCodec::readFile(file)));
 }
 
-} // namespace ErrorLogFile
+}  // namespace ErrorLogFile

@@ -13,10 +13,10 @@ bool exists(const QString &baseDir);
 // file exists; returns whether it wrote. Throws AppError when it cannot append.
 bool appendTimedOut(const QString &baseDir, const QString &engine);
 bool appendSkipped(const QString &baseDir, const QString &engine);
-bool appendFailed(const QString &baseDir, const QString &message, const QString &engine,
-                  const QString &addUrlPage, const QString &method, const QString &requestUrl);
+bool appendFailed(const QString &baseDir, const QString &message, const QString &engine, const QString &addUrlPage,
+                  const QString &method, const QString &requestUrl);
 // Creates or empties the file with its header line; throws AppError on failure.
 void clear(const QString &baseDir);
 // The file's lines; throws AppError::cannotOpen when missing.
 QStringList read(const QString &baseDir);
-}
+}  // namespace ErrorLogFile

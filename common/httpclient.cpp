@@ -90,7 +90,7 @@ bool bodyCutShort(const QNetworkReply *reply, qint64 received)
     return isNumber && received < announced;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- HttpError
 
@@ -109,8 +109,7 @@ QString HttpError::statusMessage(int code, const QString &reason)
 
 // ---------------------------------------------------------------- HttpClient
 
-HttpClient::HttpClient(QObject *parent)
-    : QObject(parent), m_nam(new QNetworkAccessManager(this))
+HttpClient::HttpClient(QObject *parent) : QObject(parent), m_nam(new QNetworkAccessManager(this))
 {
     // The environment's proxy variables, the application's proxy and the
     // desktop's proxy settings are never consulted: a manager with an explicit
@@ -149,13 +148,31 @@ void HttpClient::setRequestHeader(const QByteArray &name, const QByteArray &valu
         m_extraHeaders.append({name, value});
 }
 
-void HttpClient::setKeepBody(bool keep) { m_keepBody = keep; }
-bool HttpClient::keepsBody() const { return m_keepBody; }
+void HttpClient::setKeepBody(bool keep)
+{
+    m_keepBody = keep;
+}
+bool HttpClient::keepsBody() const
+{
+    return m_keepBody;
+}
 
-void HttpClient::setUserAgent(const QString &agent) { m_agent = agent; }
-QString HttpClient::userAgent() const { return m_agent; }
-void HttpClient::setContentType(const QString &type) { m_contentType = type; }
-QString HttpClient::contentType() const { return m_contentType; }
+void HttpClient::setUserAgent(const QString &agent)
+{
+    m_agent = agent;
+}
+QString HttpClient::userAgent() const
+{
+    return m_agent;
+}
+void HttpClient::setContentType(const QString &type)
+{
+    m_contentType = type;
+}
+QString HttpClient::contentType() const
+{
+    return m_contentType;
+}
 
 void HttpClient::setProxy(const QString &host, quint16 port)
 {
@@ -169,15 +186,42 @@ void HttpClient::setProxy(const QString &host, quint16 port)
         applyProxy();
 }
 
-QString HttpClient::proxyHost() const { return m_proxyHost; }
-quint16 HttpClient::proxyPort() const { return m_proxyPort; }
-void HttpClient::setTimeout(int ms) { m_timeoutMs = ms > 0 ? ms : 0; }
-int HttpClient::timeout() const { return m_timeoutMs; }
-void HttpClient::setKeepAlive(bool on) { m_keepAlive = on; }
-bool HttpClient::keepAlive() const { return m_keepAlive; }
-bool HttpClient::isBusy() const { return m_busy; }
-int HttpClient::lastStatusCode() const { return m_status; }
-QString HttpClient::lastReasonPhrase() const { return m_reason; }
+QString HttpClient::proxyHost() const
+{
+    return m_proxyHost;
+}
+quint16 HttpClient::proxyPort() const
+{
+    return m_proxyPort;
+}
+void HttpClient::setTimeout(int ms)
+{
+    m_timeoutMs = ms > 0 ? ms : 0;
+}
+int HttpClient::timeout() const
+{
+    return m_timeoutMs;
+}
+void HttpClient::setKeepAlive(bool on)
+{
+    m_keepAlive = on;
+}
+bool HttpClient::keepAlive() const
+{
+    return m_keepAlive;
+}
+bool HttpClient::isBusy() const
+{
+    return m_busy;
+}
+int HttpClient::lastStatusCode() const
+{
+    return m_status;
+}
+QString HttpClient::lastReasonPhrase() const
+{
+    return m_reason;
+}
 
 QByteArray HttpClient::get(const QString &url)
 {
@@ -251,11 +295,11 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
     }
     for (const auto &extra : std::as_const(m_extraHeaders))
-        request.setRawHeader(headerValue(QString::fromLatin1(extra.first)), headerValue(QString::fromLatin1(extra.second)));
+        request.setRawHeader(headerValue(QString::fromLatin1(extra.first)),
+                             headerValue(QString::fromLatin1(extra.second)));
 
     applyProxy();
-    QNetworkReply *reply = method == "POST" ? m_nam->post(request, body ? *body : QByteArray())
-                                            : m_nam->get(request);
+    QNetworkReply *reply = method == "POST" ? m_nam->post(request, body ? *body : QByteArray()) : m_nam->get(request);
 
     QPointer<HttpClient> self(this);
     QEventLoop loop;
@@ -275,7 +319,8 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
         const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (code.isValid()) {
             m_status = code.toInt();
-            m_reason = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()).trimmed();
+            m_reason = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
+                           .trimmed();
         }
     };
     auto emitHeaders = [&, reply] {
@@ -283,7 +328,7 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
             return;
         readStatus();
         if (!m_status)
-            return; // no reply head yet
+            return;  // no reply head yet
         headersDone = true;
         const auto pairs = reply->rawHeaderPairs();
         for (const auto &pair : pairs) {
@@ -354,8 +399,8 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
             failure = HttpError::fromStatus(m_status, m_reason);
         } else if (reply->error() != QNetworkReply::NoError) {
             const QNetworkReply::NetworkError code = reply->error();
-            const bool refused = code == QNetworkReply::ConnectionRefusedError
-                                 || code == QNetworkReply::ProxyConnectionRefusedError;
+            const bool refused =
+                code == QNetworkReply::ConnectionRefusedError || code == QNetworkReply::ProxyConnectionRefusedError;
             failure = HttpError(refused ? HttpError::Kind::Refused : HttpError::Kind::Network, reply->errorString());
         } else if (m_status == 0) {
             failure = HttpError(HttpError::Kind::Network, QStringLiteral("No HTTP reply received"));
@@ -367,9 +412,8 @@ QByteArray HttpClient::send(const QString &urlText, const QByteArray &method, co
     } else {
         // Stopped by abort() or the time-out, or the waiting loop was ended
         // from outside (application quitting): the request is abandoned.
-        failure = m_stop == Stop::TimedOut
-                      ? HttpError(HttpError::Kind::TimedOut, QString::fromLatin1(kTimedOutMessage))
-                      : HttpError(HttpError::Kind::Aborted, QString::fromLatin1(kAbortedMessage));
+        failure = m_stop == Stop::TimedOut ? HttpError(HttpError::Kind::TimedOut, QString::fromLatin1(kTimedOutMessage))
+                                           : HttpError(HttpError::Kind::Aborted, QString::fromLatin1(kAbortedMessage));
         reply->abort();
     }
     // Deleted now, not with deleteLater(): a run makes its requests from one

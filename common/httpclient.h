@@ -77,7 +77,8 @@ public:
     // Kind Network; for callers that only have a message.
     explicit HttpError(const QString &message) : HttpError(Kind::Network, message) {}
     HttpError(Kind kind, const QString &message, int statusCode = 0, const QString &reason = QString())
-        : AppError(message), m_kind(kind), m_code(statusCode), m_reason(reason) {}
+        : AppError(message), m_kind(kind), m_code(statusCode), m_reason(reason)
+    {}
 
     // A reply outside 2xx: kind Status, message statusMessage(code, reason).
     static HttpError fromStatus(int code, const QString &reason);
@@ -85,8 +86,8 @@ public:
     static QString statusMessage(int code, const QString &reason);
 
     Kind kind() const { return m_kind; }
-    int statusCode() const { return m_code; }        // 0 unless kind Status
-    QString reasonPhrase() const { return m_reason; } // empty unless kind Status
+    int statusCode() const { return m_code; }          // 0 unless kind Status
+    QString reasonPhrase() const { return m_reason; }  // empty unless kind Status
 
 private:
     Kind m_kind;
@@ -133,7 +134,7 @@ public:
 
     bool isBusy() const;
     // The status line of the last request (also on HttpError of kind Status).
-    int lastStatusCode() const;        // 0 when no status line arrived
+    int lastStatusCode() const;  // 0 when no status line arrived
     QString lastReasonPhrase() const;
 
 public slots:

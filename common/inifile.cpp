@@ -16,7 +16,7 @@ namespace {
 struct Line
 {
     QString text;
-    qsizetype keyLength = -1;   // length of the key, -1 for a line that is no key line
+    qsizetype keyLength = -1;  // length of the key, -1 for a line that is no key line
 
     bool isKey() const { return keyLength >= 0; }
     QString key() const { return text.left(keyLength); }
@@ -26,9 +26,9 @@ struct Line
 struct Section
 {
     QString name;
-    QString header;               // the "[name]" line as written
+    QString header;  // the "[name]" line as written
     QVector<Line> lines;
-    mutable QHash<QString, int> keyIndex; // folded key -> first line holding it
+    mutable QHash<QString, int> keyIndex;  // folded key -> first line holding it
     mutable bool indexValid = false;
 };
 
@@ -75,16 +75,16 @@ void buildKeyIndex(const Section &section)
     section.indexValid = true;
 }
 
-} // namespace
+}  // namespace
 
 struct IniFile::Private
 {
     QString path;
     bool existed = false;
     bool modified = false;
-    QVector<Line> preamble;                // lines before the first section
-    QVector<Section> sections;             // in file order
-    QHash<QString, int> sectionIndex;      // folded name -> first section of that name
+    QVector<Line> preamble;            // lines before the first section
+    QVector<Section> sections;         // in file order
+    QHash<QString, int> sectionIndex;  // folded name -> first section of that name
 
     void rebuildSectionIndex()
     {
@@ -147,8 +147,7 @@ struct IniFile::Private
     }
 };
 
-IniFile::IniFile(const QString &path)
-    : d(std::make_unique<Private>())
+IniFile::IniFile(const QString &path) : d(std::make_unique<Private>())
 {
     d->path = path;
     const QFileInfo info(path);

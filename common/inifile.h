@@ -23,13 +23,13 @@ public:
     IniFile &operator=(const IniFile &) = delete;
 
     QString path() const;
-    bool fileExisted() const;                  // the file was there when opened
+    bool fileExisted() const;  // the file was there when opened
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     void writeString(const QString &section, const QString &key, const QString &value);
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
-    QStringList sections() const;              // in file order
+    QStringList sections() const;  // in file order
     QStringList keys(const QString &section) const;
     void eraseSection(const QString &section);
     void deleteKey(const QString &section, const QString &key);

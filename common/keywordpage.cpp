@@ -48,7 +48,7 @@ const char *const kTableOpen =
     "<table border=\"4\" width=\"70%\" cellspacing=\"0\" cellpadding=\"0\" bordercolor=\"#000080\"";
 const char *const kTableColours = "bordercolorlight=\"#0000C6\" bordercolordark=\"#000080\">";
 
-} // namespace
+}  // namespace
 
 QString htmlEscaped(const QString &text)
 {
@@ -59,11 +59,20 @@ QString htmlEscaped(const QString &text)
         const char32_t c = codePointAt(text, i, &units);
         i += units;
         switch (c) {
-        case '&': out += QLatin1String("&amp;"); continue;
-        case '<': out += QLatin1String("&lt;"); continue;
-        case '>': out += QLatin1String("&gt;"); continue;
-        case '"': out += QLatin1String("&quot;"); continue;
-        default: break;
+        case '&':
+            out += QLatin1String("&amp;");
+            continue;
+        case '<':
+            out += QLatin1String("&lt;");
+            continue;
+        case '>':
+            out += QLatin1String("&gt;");
+            continue;
+        case '"':
+            out += QLatin1String("&quot;");
+            continue;
+        default:
+            break;
         }
         // Controls other than the tab (a line break would split the page's
         // line) and everything beyond ASCII go as numeric references, so the
@@ -83,13 +92,24 @@ QString scriptEscaped(const QString &text)
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         switch (c) {
-        case '\\': out += QLatin1String("\\\\"); continue;
-        case '"': out += QLatin1String("\\\""); continue;
-        case '\n': out += QLatin1String("\\n"); continue;
-        case '\r': out += QLatin1String("\\r"); continue;
+        case '\\':
+            out += QLatin1String("\\\\");
+            continue;
+        case '"':
+            out += QLatin1String("\\\"");
+            continue;
+        case '\n':
+            out += QLatin1String("\\n");
+            continue;
+        case '\r':
+            out += QLatin1String("\\r");
+            continue;
         // "<" would let "</script>" or "<!--" end or change the script element.
-        case '<': out += QLatin1String("\\x3C"); continue;
-        default: break;
+        case '<':
+            out += QLatin1String("\\x3C");
+            continue;
+        default:
+            break;
         }
         // A script string counts UTF-16 units, so a pair becomes two escapes.
         if (c >= 0x80 || c < 0x20 || c == 0x7F)
@@ -129,71 +149,55 @@ QStringList lines(const Fields &f, const QString &makerHomeUrl)
     const QString run = keywordRun(f);
 
     QStringList l;
-    l << QStringLiteral("<html>")
-      << QStringLiteral("<head><scrolling=\"no\">")
+    l << QStringLiteral("<html>") << QStringLiteral("<head><scrolling=\"no\">")
       << QStringLiteral("<META name=\"description\" content=\"") + description + QStringLiteral("\">")
       << QStringLiteral("<META name=\"keywords\" content=\"") + joined(f.keys, 0, 15, QStringLiteral(", "))
-             + QStringLiteral("\">")
+            + QStringLiteral("\">")
       << QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>");
     if (f.forward) {
-        l << QStringLiteral("<script language=\"JavaScript\">")
-          << QStringLiteral("bName = navigator.appName;")
+        l << QStringLiteral("<script language=\"JavaScript\">") << QStringLiteral("bName = navigator.appName;")
           << QStringLiteral("if (bName == \"Netscape\" )")
-          << QStringLiteral("window.location=\"") + homeScript + QStringLiteral("\";")
-          << QStringLiteral("else")
-          << QStringLiteral("window.location=\"") + homeScript + QStringLiteral("\"")
-          << QStringLiteral("</script>");
+          << QStringLiteral("window.location=\"") + homeScript + QStringLiteral("\";") << QStringLiteral("else")
+          << QStringLiteral("window.location=\"") + homeScript + QStringLiteral("\"") << QStringLiteral("</script>");
     }
-    l << QStringLiteral("</head>")
-      << QStringLiteral("<body bgcolor=\"#000000\">")
-      << QStringLiteral("<div align=\"center\"><center>")
-      << QStringLiteral("<!-- ") + title + QStringLiteral(" -->")
+    l << QStringLiteral("</head>") << QStringLiteral("<body bgcolor=\"#000000\">")
+      << QStringLiteral("<div align=\"center\"><center>") << QStringLiteral("<!-- ") + title + QStringLiteral(" -->")
       << QStringLiteral("<input type=\"hidden\" name=\"") + joined(f.keys, 0, 2, QStringLiteral(", "))
-             + QStringLiteral("\"value=\"") + joined(f.keys, 3, 5, QStringLiteral(", ")) + QStringLiteral("\">")
-      << QLatin1String(kTableOpen)
-      << QLatin1String(kTableColours)
-      << QStringLiteral("<tr>")
+            + QStringLiteral("\"value=\"") + joined(f.keys, 3, 5, QStringLiteral(", ")) + QStringLiteral("\">")
+      << QLatin1String(kTableOpen) << QLatin1String(kTableColours) << QStringLiteral("<tr>")
       << QStringLiteral("<td width=\"100%\" bgcolor=\"#000066\"><h1 align=\"center\"><font color=\"#000066\" "
                         "face=\"Arial\"><small><small><small><small><small><small>")
       << run + QStringLiteral("<br>")
       << QStringLiteral("</small></small></small></small></small></small></font><font color=\"#FFFF00\" "
                         "face=\"Arial\">")
-             + title + QStringLiteral("</font></h1>");
+            + title + QStringLiteral("</font></h1>");
     if (!f.image.isEmpty()) {
         l << QStringLiteral("<p align=\"center\"><img src=\"") + htmlEscaped(f.image) + QStringLiteral("\" alt=\"")
-                 + description + QStringLiteral("\">");
+                + description + QStringLiteral("\">");
     }
     if (f.forward) {
         l << QStringLiteral("<BR><BR><p align=\"center\"><font face=\"Arial\" color=\"#C0C0C0\"><strong><BR>LJava "
                             "Script Loading. Please")
           << QStringLiteral("wait.</strong></font><br>")
           << QStringLiteral("<font face=\"Arial\" color=\"#FFFF00\"><a href=\"") + homeAttr
-                 + QStringLiteral("\">Click here</a> </font>")
+                + QStringLiteral("\">Click here</a> </font>")
           << QStringLiteral("<font face=\"Arial\" color=\"#C0C0C0\">if you do not have a java compliant "
                             "browser</font></p>");
     } else {
         l << QStringLiteral("<BR><BR>")
           << QStringLiteral("<font face=\"Arial\" color=\"#FFFFFF\"><B><CENTER><a href=\"") + homeAttr
-                 + QStringLiteral("\">Click here</a> </font>")
+                + QStringLiteral("\">Click here</a> </font>")
           << QStringLiteral("<font face=\"Arial\" color=\"#FFFFFF\">to enter</B></CENTER></font></p>");
     }
-    l << QStringLiteral("<p align=\"center\">&nbsp;</td>")
-      << QStringLiteral("</tr>")
-      << QStringLiteral("</table>")
-      << QStringLiteral("</center></div><div align=\"center\"><center>")
-      << QLatin1String(kTableOpen)
-      << QLatin1String(kTableColours)
-      << QStringLiteral("<tr>")
+    l << QStringLiteral("<p align=\"center\">&nbsp;</td>") << QStringLiteral("</tr>") << QStringLiteral("</table>")
+      << QStringLiteral("</center></div><div align=\"center\"><center>") << QLatin1String(kTableOpen)
+      << QLatin1String(kTableColours) << QStringLiteral("<tr>")
       << QStringLiteral("<td width=\"100%\" bgcolor=\"#000066\"><h1 align=\"center\"><small><font face=\"Arial\"")
       << QStringLiteral("color=\"#FFFFFF\"><small>") + description + QStringLiteral("</small></font></small></h1>")
       << QStringLiteral("<p align=\"center\"><small><small><small><small><font color=\"#000066\" face=\"Arial\">")
-      << run + QLatin1Char(' ')
-      << run + QLatin1Char(' ')
-      << run + QStringLiteral("</font></td>")
-      << QStringLiteral("</small></small></small></small></tr>")
-      << QStringLiteral("</table>")
-      << QStringLiteral("</center></div>")
-      << QStringLiteral("<BR><BR><BR><BR>")
+      << run + QLatin1Char(' ') << run + QLatin1Char(' ') << run + QStringLiteral("</font></td>")
+      << QStringLiteral("</small></small></small></small></tr>") << QStringLiteral("</table>")
+      << QStringLiteral("</center></div>") << QStringLiteral("<BR><BR><BR><BR>")
       << QStringLiteral("<p align=\"center\"><font face=\"Arial\" color=\"#FFFF00\"><small><small>Page generated "
                         "by</font><font")
       << QStringLiteral("face=\"Arial\" color=\"#00FFFF\"> </font><font face=\"Arial\" "
@@ -201,9 +205,8 @@ QStringList lines(const Fields &f, const QString &makerHomeUrl)
       << QStringLiteral("face=\"Arial\" color=\"#00FFFF\"> </font><font face=\"Arial\" color=\"#FFFF00\">- Search "
                         "Engine")
       << QStringLiteral("Submission Software by</font><a href=\"") + htmlEscaped(makerHomeUrl)
-             + QStringLiteral("\"><font face=\"Arial\"")
-      << QStringLiteral("color=\"#00FFFF\"> Quillmark HQ</small></small></font></a></p>")
-      << QStringLiteral("</body>")
+            + QStringLiteral("\"><font face=\"Arial\"")
+      << QStringLiteral("color=\"#00FFFF\"> Quillmark HQ</small></small></font></a></p>") << QStringLiteral("</body>")
       << QStringLiteral("</html>");
     return l;
 }
@@ -228,8 +231,8 @@ SaveChoice saveChoice()
 QString createdMessage(const QString &path)
 {
     return QStringLiteral("An HTML file named: ") + path
-           + QStringLiteral(" has been created.  Make sure this is in a directory with your web documents and add "
-                            "it to your site database for submission.");
+        + QStringLiteral(" has been created.  Make sure this is in a directory with your web documents and add "
+                         "it to your site database for submission.");
 }
 
 Outcome generate(const Fields &fields, const QString &makerHomeUrl, const ChoosePath &choosePath)
@@ -248,4 +251,4 @@ Outcome generate(const Fields &fields, const QString &makerHomeUrl, const Choose
     return {Outcome::Kind::Written, createdMessage(path), path};
 }
 
-} // namespace KeywordPage
+}  // namespace KeywordPage

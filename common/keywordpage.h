@@ -24,11 +24,11 @@ namespace KeywordPage {
 struct Fields
 {
     QString title;
-    std::array<QString, 16> keys;   // keywords 1 to 16
+    std::array<QString, 16> keys;  // keywords 1 to 16
     QString description;
-    QString homeUrl = QStringLiteral("http://");   // the page links (and forwards) here
-    QString image;                  // optional image name, beside the page on the server
-    bool forward = false;           // forward the visitor to homeUrl by a script
+    QString homeUrl = QStringLiteral("http://");  // the page links (and forwards) here
+    QString image;                                // optional image name, beside the page on the server
+    bool forward = false;                         // forward the visitor to homeUrl by a script
 };
 
 // Entering the tab: title, keywords 1 to 16 and description are taken from
@@ -42,7 +42,7 @@ struct Refusal
 {
     enum class Kind { None, MissingTitle, MissingHomePage };
     Kind kind = Kind::None;
-    QString text;   // the message shown
+    QString text;  // the message shown
     bool refused() const { return kind != Kind::None; }
 };
 
@@ -57,8 +57,8 @@ QStringList lines(const Fields &fields, const QString &makerHomeUrl);
 QByteArray page(const Fields &fields, const QString &makerHomeUrl);
 
 // Escaping, as used in the page.
-QString htmlEscaped(const QString &text);     // text and attribute values
-QString scriptEscaped(const QString &text);   // inside a double-quoted script string
+QString htmlEscaped(const QString &text);    // text and attribute values
+QString scriptEscaped(const QString &text);  // inside a double-quoted script string
 
 // The save dialog the page is chosen with.
 struct SaveChoice
@@ -80,10 +80,10 @@ struct Outcome
 {
     enum class Kind { Refused, Cancelled, Written, WriteFailed };
     Kind kind = Kind::Cancelled;
-    QString text;   // the message to show (none when cancelled)
-    QString path;   // the file chosen
+    QString text;  // the message to show (none when cancelled)
+    QString path;  // the file chosen
 };
 using ChoosePath = std::function<QString(const SaveChoice &)>;
 Outcome generate(const Fields &fields, const QString &makerHomeUrl, const ChoosePath &choosePath);
 
-} // namespace KeywordPage
+}  // namespace KeywordPage

@@ -41,7 +41,7 @@ private:
     curl_slist *m_list = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 // One send on the worker thread. The Mailer outlives it: its destructor
 // aborts the send and waits for the thread.
@@ -64,18 +64,19 @@ struct Mailer::Transfer
     // The dialogue as the debug callback sees it.
     enum Command { None, Hello, MailFrom, RcptTo, Data, Quit };
     Command lastCommand = None;
-    bool dataStarted = false;     // 354 received
+    bool dataStarted = false;  // 354 received
     bool mailSent = false;
     bool closing = false;
     bool rejected = false;
     QString rejectReply;
-    QString errorReply;           // the last error reply of the server
-    QByteArray pending;           // an unfinished reply line
+    QString errorReply;  // the last error reply of the server
+    QByteArray pending;  // an unfinished reply line
 
     void post(Stage s, int value = 0)
     {
         Mailer *m = owner;
-        QMetaObject::invokeMethod(m, [m, s, value] { emit m->stage(s, value); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m, [m, s, value] { emit m->stage(s, value); }, Qt::QueuedConnection);
     }
 
     void commandSent(const QByteArray &line)
@@ -225,8 +226,8 @@ struct Mailer::Transfer
         const CURLcode code = curl_easy_perform(curl);
         curl_easy_cleanup(curl);
 
-        const QString curlText = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
-                                                : QString::fromUtf8(curl_easy_strerror(code));
+        const QString curlText =
+            errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
         if (code == CURLE_OK) {
             if (!closing)
                 post(Closing);
@@ -237,7 +238,8 @@ struct Mailer::Transfer
             return MailError::make(MailError::Rejected, rejectReply);
         post(Error);
         if (abort->load())
-            return MailError::make(MailError::Aborted, QStringLiteral("The mail was not sent: the send was cancelled."));
+            return MailError::make(MailError::Aborted,
+                                   QStringLiteral("The mail was not sent: the send was cancelled."));
         switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return MailError::make(MailError::Timeout, curlText);
@@ -253,8 +255,7 @@ struct Mailer::Transfer
     }
 };
 
-Mailer::Mailer(QObject *parent)
-    : QObject(parent)
+Mailer::Mailer(QObject *parent) : QObject(parent)
 {
     QMutexLocker lock(&seamMutex);
     m_connectSeconds = seamConnectSeconds;
@@ -301,7 +302,8 @@ MailError Mailer::start(const QString &server, const MailMessage &message)
 
     m_thread = QThread::create([this, transfer] {
         const MailError result = transfer->run();
-        QMetaObject::invokeMethod(this, [this, result] { transferEnded(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { transferEnded(result); }, Qt::QueuedConnection);
     });
     m_thread->start();
     return MailError();

@@ -141,7 +141,7 @@ QByteArray quotedPrintableLine(const QByteArray &line)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 namespace MailText {
 
@@ -252,8 +252,7 @@ QByteArray compose(const MailMessage &m, const QDateTime &date, const QString &m
     QByteArray out;
     out += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1();
     const int offset = date.offsetFromUtc() / 60;
-    out += (offset < 0 ? "-" : "+")
-        + QByteArray::number(qAbs(offset) / 60).rightJustified(2, '0')
+    out += (offset < 0 ? "-" : "+") + QByteArray::number(qAbs(offset) / 60).rightJustified(2, '0')
         + QByteArray::number(qAbs(offset) % 60).rightJustified(2, '0') + "\r\n";
     out += "Message-ID: <" + messageId.toLatin1() + ">\r\n";
     out += "From: " + fromHeader(m.fromName, m.fromAddress) + "\r\n";
@@ -274,4 +273,4 @@ QString newMessageId(const QString &fromAddress)
     return QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + domain;
 }
 
-} // namespace MailText
+}  // namespace MailText

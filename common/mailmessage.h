@@ -11,7 +11,7 @@ struct MailMessage
 {
     QString fromAddress;
     QString fromName;
-    QString to;              // exactly one recipient
+    QString to;  // exactly one recipient
     QString subject;
     QStringList bodyLines;
 };
@@ -23,24 +23,24 @@ struct MailError
     enum Kind {
         None,
         // Settings and fields the report needs.
-        NoServer,            // opening the report or sending it: no SMTP server
+        NoServer,  // opening the report or sending it: no SMTP server
         NoFromName,
         NoFromAddress,
         NoRecipient,
         // Values that cannot go into a mail as they are.
-        BadServer,           // not a plain host name
-        BadRecipient,        // not one plain local@domain
+        BadServer,     // not a plain host name
+        BadRecipient,  // not one plain local@domain
         BadFromAddress,
-        BadFromName,         // CR, LF or NUL
+        BadFromName,  // CR, LF or NUL
         BadSubject,
         // The send itself.
-        Busy,                // a send is already under way
-        Connect,             // no connection (or the name did not resolve)
-        Timeout,             // no reply in time
-        Rejected,            // the server refused the recipient
-        Server,              // the server answered with an error
+        Busy,      // a send is already under way
+        Connect,   // no connection (or the name did not resolve)
+        Timeout,   // no reply in time
+        Rejected,  // the server refused the recipient
+        Server,    // the server answered with an error
         Aborted,
-        Failed,              // any other failure of the transfer
+        Failed,  // any other failure of the transfer
     };
     Kind kind = None;
     QString text;
@@ -91,4 +91,4 @@ QByteArray compose(const MailMessage &message, const QDateTime &date, const QStr
 // A new message id for a sender: a random unique part "@" the sender's domain.
 QString newMessageId(const QString &fromAddress);
 
-}
+}  // namespace MailText

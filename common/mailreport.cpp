@@ -79,17 +79,26 @@ QStringList submissionBody(const QStringList &customMessage, const SubmissionRep
 StageView stageView(Mailer::Stage stage, int value)
 {
     switch (stage) {
-    case Mailer::Opening: return {QStringLiteral("Opening Connection"), 20, false};
-    case Mailer::Preparing: return {QStringLiteral("Preparing Message"), -1, false};
-    case Mailer::Sending: return {QStringLiteral("Sending Mail"), 30, false};
-    case Mailer::Progress: return {QString(), qBound(0, value, 100), false};
-    case Mailer::MailSent: return {QStringLiteral("Mail Sent"), -1, false};
-    case Mailer::Closing: return {QStringLiteral("Closing Connection"), 40, false};
-    case Mailer::Closed: return {QStringLiteral("Connection Closed"), 100, true};
-    case Mailer::Error: return {QStringLiteral("Error Sending Mail"), -1, false};
-    case Mailer::AddressRejected: return {QStringLiteral("Address Rejected"), -1, false};
+    case Mailer::Opening:
+        return {QStringLiteral("Opening Connection"), 20, false};
+    case Mailer::Preparing:
+        return {QStringLiteral("Preparing Message"), -1, false};
+    case Mailer::Sending:
+        return {QStringLiteral("Sending Mail"), 30, false};
+    case Mailer::Progress:
+        return {QString(), qBound(0, value, 100), false};
+    case Mailer::MailSent:
+        return {QStringLiteral("Mail Sent"), -1, false};
+    case Mailer::Closing:
+        return {QStringLiteral("Closing Connection"), 40, false};
+    case Mailer::Closed:
+        return {QStringLiteral("Connection Closed"), 100, true};
+    case Mailer::Error:
+        return {QStringLiteral("Error Sending Mail"), -1, false};
+    case Mailer::AddressRejected:
+        return {QStringLiteral("Address Rejected"), -1, false};
     }
     return {};
 }
 
-} // namespace MailReport
+}  // namespace MailReport

@@ -13,10 +13,10 @@
 // opened or mailed.
 struct EmailReportSettings
 {
-    QString smtpServer;      // "SMTP Server:"
-    QString fromAddress;     // "Mail From Address:"
-    QString fromName;        // "Mail From Name:"
-    QString subject;         // "Subject:"
+    QString smtpServer;   // "SMTP Server:"
+    QString fromAddress;  // "Mail From Address:"
+    QString fromName;     // "Mail From Name:"
+    QString subject;      // "Subject:"
 };
 
 struct Options;
@@ -58,4 +58,4 @@ StageView stageView(Mailer::Stage stage, int value);
 // The progress bar's value once the message is filled in, before the send.
 constexpr int ProgressBeforeSend = 10;
 
-}
+}  // namespace MailReport

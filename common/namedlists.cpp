@@ -16,12 +16,10 @@ QString withoutTrailingSlash(QString dir)
     return dir;
 }
 
-} // namespace
+}  // namespace
 
-NamedListStore::NamedListStore(Kind kind, const QString &sitesDir)
-    : m_kind(kind), m_dir(withoutTrailingSlash(sitesDir))
-{
-}
+NamedListStore::NamedListStore(Kind kind, const QString &sitesDir) : m_kind(kind), m_dir(withoutTrailingSlash(sitesDir))
+{}
 
 NamedListStore NamedListStore::engineLists(const QString &sitesDir)
 {
@@ -35,8 +33,7 @@ NamedListStore NamedListStore::batchLists(const QString &sitesDir)
 
 QString NamedListStore::namesPath() const
 {
-    return m_dir + (m_kind == Kind::Engine ? QStringLiteral("/englist.lmx")
-                                           : QStringLiteral("/lmxbatch.lmx"));
+    return m_dir + (m_kind == Kind::Engine ? QStringLiteral("/englist.lmx") : QStringLiteral("/lmxbatch.lmx"));
 }
 
 bool NamedListStore::hasNames() const
@@ -51,16 +48,14 @@ QStringList NamedListStore::names() const
 
 bool NamedListStore::isValidName(const QString &name) const
 {
-    return m_kind == Kind::Engine ? Names::isValidEngineListName(name)
-                                  : Names::isValidBatchListName(name);
+    return m_kind == Kind::Engine ? Names::isValidEngineListName(name) : Names::isValidBatchListName(name);
 }
 
 QString NamedListStore::itemsPath(const QString &name) const
 {
     if (!isValidName(name))
         return QString();
-    return m_dir + QLatin1Char('/') + name
-        + (m_kind == Kind::Engine ? QStringLiteral(".lmx") : QStringLiteral(".lmb"));
+    return m_dir + QLatin1Char('/') + name + (m_kind == Kind::Engine ? QStringLiteral(".lmx") : QStringLiteral(".lmb"));
 }
 
 bool NamedListStore::exists(const QString &name) const
@@ -86,7 +81,7 @@ void NamedListStore::checkName(const QString &name) const
 void NamedListStore::addToNames(const QString &name) const
 {
     QStringList list = names();
-    if (!list.contains(name))   // exact, case-sensitive
+    if (!list.contains(name))  // exact, case-sensitive
         list.append(name);
     PlainList::write(namesPath(), list);
 }

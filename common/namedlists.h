@@ -16,12 +16,12 @@ public:
 
     QString sitesDir() const { return m_dir; }
     QString namesPath() const;
-    bool hasNames() const;                        // the names file exists
-    QStringList names() const;                    // empty when the names file is missing
+    bool hasNames() const;      // the names file exists
+    QStringList names() const;  // empty when the names file is missing
     bool isValidName(const QString &name) const;
     // The list file for `name`; empty for a refused name.
     QString itemsPath(const QString &name) const;
-    bool exists(const QString &name) const;       // false for a refused name
+    bool exists(const QString &name) const;  // false for a refused name
 
     // The message for a name that is refused (empty or unusable as a file name).
     QString refusedMessage(const QString &name) const;

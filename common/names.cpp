@@ -8,9 +8,8 @@ namespace {
 const QStringList &sitesOwnBaseNames()
 {
     static const QStringList names = {
-        QStringLiteral("englist"),     QStringLiteral("last"),
-        QStringLiteral("custmsg"),     QStringLiteral("lmxbatch"),
-        QStringLiteral("lmxplist"),    QStringLiteral("lmxurls"),
+        QStringLiteral("englist"),     QStringLiteral("last"),       QStringLiteral("custmsg"),
+        QStringLiteral("lmxbatch"),    QStringLiteral("lmxplist"),   QStringLiteral("lmxurls"),
         QStringLiteral("lmxprofiles"), QStringLiteral("lmxurlsrev"),
     };
     return names;
@@ -20,9 +19,8 @@ const QStringList &sitesOwnBaseNames()
 const QStringList &dataOwnBaseNames()
 {
     static const QStringList names = {
-        QStringLiteral("sites"),     QStringLiteral("categories"),
-        QStringLiteral("custeng"),   QStringLiteral("lmversion"),
-        QStringLiteral("endpoints"),
+        QStringLiteral("sites"),     QStringLiteral("categories"), QStringLiteral("custeng"),
+        QStringLiteral("lmversion"), QStringLiteral("endpoints"),
     };
     return names;
 }
@@ -43,7 +41,7 @@ bool equalsAnyIgnoringCase(const QString &name, const QStringList &names, const 
     return false;
 }
 
-} // namespace
+}  // namespace
 
 namespace Names {
 
@@ -83,8 +81,7 @@ bool isValidBatchListName(const QString &name)
     // Stored as sites/<name>.lmb, which cannot collide with an own file; a name
     // that spells one of them out in full is refused all the same, so that no
     // list is mistaken for one of those files.
-    return isPlainFileName(name)
-        && !equalsAnyIgnoringCase(name, sitesOwnBaseNames(), QStringLiteral(".lmx"));
+    return isPlainFileName(name) && !equalsAnyIgnoringCase(name, sitesOwnBaseNames(), QStringLiteral(".lmx"));
 }
 
 bool isValidEngineName(const QString &name)
@@ -118,4 +115,4 @@ QString refusedMessage(const QString &name)
         .arg(shown);
 }
 
-} // namespace Names
+}  // namespace Names

@@ -26,4 +26,4 @@ bool isValidDefinitionName(const QString &name);
 // The message shown when a name is refused (controls shown as blanks, lone
 // surrogates as U+FFFD).
 QString refusedMessage(const QString &name);
-}
+}  // namespace Names

@@ -9,21 +9,27 @@ namespace {
 
 // How a value is kept in the store.
 enum class Kind {
-    Text,        // the text as it stands
-    Flag,        // "1" is yes, anything else no; written "1" or "0"
-    YesNumber,   // a whole number, anything but 0 is yes (FirstTime); written "1" or "0"
+    Text,       // the text as it stands
+    Flag,       // "1" is yes, anything else no; written "1" or "0"
+    YesNumber,  // a whole number, anything but 0 is yes (FirstTime); written "1" or "0"
 };
 
 struct Setting
 {
-    const char *key;   // the spelling the store holds (read without regard to case)
+    const char *key;  // the spelling the store holds (read without regard to case)
     Kind kind;
     QString Options::*text = nullptr;
     bool Options::*flag = nullptr;
 };
 
-constexpr Setting text(const char *key, QString Options::*member) { return {key, Kind::Text, member, nullptr}; }
-constexpr Setting flag(const char *key, bool Options::*member) { return {key, Kind::Flag, nullptr, member}; }
+constexpr Setting text(const char *key, QString Options::*member)
+{
+    return {key, Kind::Text, member, nullptr};
+}
+constexpr Setting flag(const char *key, bool Options::*member)
+{
+    return {key, Kind::Flag, nullptr, member};
+}
 
 // Every setting of the program, in the order it is written.
 const std::array<Setting, 23> kSettings = {{
@@ -52,7 +58,7 @@ const std::array<Setting, 23> kSettings = {{
     text("FailureWAV", &Options::failureWav),
 }};
 
-} // namespace
+}  // namespace
 
 Options Options::defaults(const QString &makerHomePage)
 {
@@ -104,7 +110,7 @@ void Options::save(SettingsStore &store) const
 
 std::optional<quint16> Options::parsePort(const QString &text)
 {
-    const int value = strToIntDef(text, 0);   // 0 is no port either
+    const int value = strToIntDef(text, 0);  // 0 is no port either
     if (value < 1 || value > 65535)
         return std::nullopt;
     return quint16(value);

@@ -11,12 +11,12 @@ class SettingsStore;
 
 struct Options
 {
-    QString emberName;        // brand name of the reports
-    QString emberUrl;         // brand URL of the reports
-    bool proxy = false;       // "Proxy Server" ticked
+    QString emberName;   // brand name of the reports
+    QString emberUrl;    // brand URL of the reports
+    bool proxy = false;  // "Proxy Server" ticked
     QString proxyServer;
-    QString proxyPort = QStringLiteral("80");   // always a valid port (see parsePort)
-    QString httpTimeout = QStringLiteral("60"); // seconds, as typed
+    QString proxyPort = QStringLiteral("80");    // always a valid port (see parsePort)
+    QString httpTimeout = QStringLiteral("60");  // seconds, as typed
     bool autoMail = false;
     bool autoHtml = false;
     bool autoText = false;
@@ -69,5 +69,5 @@ struct Options
 struct Options::Loaded
 {
     Options options;
-    std::optional<QString> refusedPort;   // the stored port text that was refused
+    std::optional<QString> refusedPort;  // the stored port text that was refused
 };

@@ -30,4 +30,4 @@ void write(const QString &path, const QStringList &entries)
     TextCodec::writeFileAtomic(path, TextCodec::joinLines(lines));
 }
 
-} // namespace PlainList
+}  // namespace PlainList

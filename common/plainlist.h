@@ -10,4 +10,4 @@ bool exists(const QString &path);
 QStringList read(const QString &path);
 // Atomic; throws AppError::cannotCreate when it cannot be written.
 void write(const QString &path, const QStringList &entries);
-}
+}  // namespace PlainList

@@ -22,7 +22,10 @@ const QString kProfileKey = QStringLiteral("profile");
 const QString kLastRunKey = QStringLiteral("LASTRUN");
 const QString kNoneEntered = QStringLiteral("None Entered");
 
-QString keyName(int i) { return QStringLiteral("KEY%1").arg(i + 1); }
+QString keyName(int i)
+{
+    return QStringLiteral("KEY%1").arg(i + 1);
+}
 
 // The record's keys in the order and letter case in which they are written.
 QVector<QPair<QString, QString>> storedValues(const SiteRecord &r)
@@ -83,7 +86,7 @@ SiteRecord readRecord(const IniFile &ini, const QString &section, const Defaults
     if (ini.valueExists(section, QStringLiteral("DESC")))
         r.desc = SiteRecord::descriptionFromStored(desc);
     else if (!desc.isEmpty())
-        r.desc = QStringList{desc};   // the default is the memo's one line as it stands
+        r.desc = QStringList{desc};  // the default is the memo's one line as it stands
     return r;
 }
 
@@ -98,26 +101,54 @@ void ensureFolder(const QString &dir, const QString &firstFile)
         throw AppError::cannotCreate(firstFile);
 }
 
-} // namespace
+}  // namespace
 
-ProfileStore::ProfileStore(const QString &sitesDir) : m_dir(sitesDir) {}
+ProfileStore::ProfileStore(const QString &sitesDir) : m_dir(sitesDir)
+{}
 
-QString ProfileStore::namesPath() const { return m_dir + QLatin1Char('/') + kNames; }
-QString ProfileStore::urlsPath() const { return m_dir + QLatin1Char('/') + kUrls; }
-QString ProfileStore::profilesPath() const { return m_dir + QLatin1Char('/') + kProfiles; }
-QString ProfileStore::urlMapPath() const { return m_dir + QLatin1Char('/') + kUrlMap; }
-QString ProfileStore::lastSitePath() const { return m_dir + QLatin1Char('/') + kLast; }
+QString ProfileStore::namesPath() const
+{
+    return m_dir + QLatin1Char('/') + kNames;
+}
+QString ProfileStore::urlsPath() const
+{
+    return m_dir + QLatin1Char('/') + kUrls;
+}
+QString ProfileStore::profilesPath() const
+{
+    return m_dir + QLatin1Char('/') + kProfiles;
+}
+QString ProfileStore::urlMapPath() const
+{
+    return m_dir + QLatin1Char('/') + kUrlMap;
+}
+QString ProfileStore::lastSitePath() const
+{
+    return m_dir + QLatin1Char('/') + kLast;
+}
 
 QString ProfileStore::emptyNameMessage()
 {
     return QStringLiteral("You must enter a name for this site profile.");
 }
 
-bool ProfileStore::hasProfiles() const { return QFileInfo(profilesPath()).isFile(); }
-QStringList ProfileStore::names() const { return readListIfAny(namesPath()); }
-QStringList ProfileStore::urls() const { return readListIfAny(urlsPath()); }
+bool ProfileStore::hasProfiles() const
+{
+    return QFileInfo(profilesPath()).isFile();
+}
+QStringList ProfileStore::names() const
+{
+    return readListIfAny(namesPath());
+}
+QStringList ProfileStore::urls() const
+{
+    return readListIfAny(urlsPath());
+}
 
-QString ProfileStore::defaultEmail() { return QStringLiteral("None@Entered"); }
+QString ProfileStore::defaultEmail()
+{
+    return QStringLiteral("None@Entered");
+}
 
 void ProfileStore::save(const QString &name, const SiteRecord &record)
 {
@@ -182,8 +213,7 @@ bool ProfileStore::remove(const QString &name, bool removeNameFromList)
     QString url;
     if (QFileInfo::exists(profilesPath())) {
         IniFile profiles(profilesPath());
-        url = profiles.readString(name, QStringLiteral("FORWARD"))
-            + profiles.readString(name, QStringLiteral("URL"));
+        url = profiles.readString(name, QStringLiteral("FORWARD")) + profiles.readString(name, QStringLiteral("URL"));
         if (profiles.sectionExists(name)) {
             profiles.eraseSection(name);
             profiles.save();

@@ -21,9 +21,9 @@ public:
     QString profilesPath() const;
     QString urlMapPath() const;
 
-    bool hasProfiles() const;                      // lmxprofiles.lmx exists
-    QStringList names() const;                     // empty when missing
-    QStringList urls() const;                      // empty when missing
+    bool hasProfiles() const;   // lmxprofiles.lmx exists
+    QStringList names() const;  // empty when missing
+    QStringList urls() const;   // empty when missing
 
     // Saves the record under `name`: creates the folder, appends name and URL to
     // their lists when new, writes the keys in their order (LASTRUN and other keys
@@ -34,7 +34,11 @@ public:
     void save(const QString &name, const SiteRecord &record);
     static QString emptyNameMessage();
 
-    struct Loaded { SiteRecord record; QString lastRun; };
+    struct Loaded
+    {
+        SiteRecord record;
+        QString lastRun;
+    };
     // Every value, or its default when the profile or the key is missing.
     Loaded load(const QString &name) const;
     static QString defaultEmail();

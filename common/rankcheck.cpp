@@ -32,23 +32,52 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
-} // namespace
+}  // namespace
 
 RankCheck::RankCheck(HttpClient *client, const Endpoints &endpoints, QObject *parent)
     : QObject(parent), m_client(client), m_endpoints(endpoints)
-{
-}
+{}
 
-void RankCheck::setEndpoints(const Endpoints &endpoints) { m_endpoints = endpoints; }
-void RankCheck::setPhraseSource(std::function<QString()> source) { m_phraseSource = std::move(source); }
-void RankCheck::setTickedSource(std::function<bool(RankEngine)> source) { m_tickedSource = std::move(source); }
-void RankCheck::setTimeout(int ms) { m_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs; }
-int RankCheck::timeout() const { return m_timeoutMs; }
-void RankCheck::setMaxAttempts(int attempts) { m_maxAttempts = attempts > 0 ? attempts : 1; }
-int RankCheck::maxAttempts() const { return m_maxAttempts; }
-bool RankCheck::isRunning() const { return m_running; }
-RankEngineResult RankCheck::result(RankEngine engine) const { return m_results.at(size_t(engine)); }
-QByteArray RankCheck::pageText() const { return m_page; }
+void RankCheck::setEndpoints(const Endpoints &endpoints)
+{
+    m_endpoints = endpoints;
+}
+void RankCheck::setPhraseSource(std::function<QString()> source)
+{
+    m_phraseSource = std::move(source);
+}
+void RankCheck::setTickedSource(std::function<bool(RankEngine)> source)
+{
+    m_tickedSource = std::move(source);
+}
+void RankCheck::setTimeout(int ms)
+{
+    m_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+}
+int RankCheck::timeout() const
+{
+    return m_timeoutMs;
+}
+void RankCheck::setMaxAttempts(int attempts)
+{
+    m_maxAttempts = attempts > 0 ? attempts : 1;
+}
+int RankCheck::maxAttempts() const
+{
+    return m_maxAttempts;
+}
+bool RankCheck::isRunning() const
+{
+    return m_running;
+}
+RankEngineResult RankCheck::result(RankEngine engine) const
+{
+    return m_results.at(size_t(engine));
+}
+QByteArray RankCheck::pageText() const
+{
+    return m_page;
+}
 
 QString RankCheck::infoSeekErrorText(const QString &message)
 {
@@ -72,7 +101,11 @@ bool RankCheck::run(const QString &site, const QString &depthText)
     struct Running
     {
         RankCheck *check;
-        explicit Running(RankCheck *c) : check(c) { check->m_running = true; check->m_aborted = false; }
+        explicit Running(RankCheck *c) : check(c)
+        {
+            check->m_running = true;
+            check->m_aborted = false;
+        }
         ~Running()
         {
             check->m_running = false;
@@ -180,8 +213,9 @@ int RankCheck::fetchPage(RankEngine engine, RankPage page, int s, const QString 
     const RankEngineInfo &info = rankEngineInfo(engine);
     setLamp(engine, true);
     const char *prefix = page == RankPage::First ? info.firstPrefix : info.laterPrefix;
-    setCaption(engine, QString::fromLatin1(prefix) + QString::number(s + 1) + QStringLiteral(" to ")
-                           + QString::number(s + info.pageSize));
+    setCaption(engine,
+               QString::fromLatin1(prefix) + QString::number(s + 1) + QStringLiteral(" to ")
+                   + QString::number(s + info.pageSize));
 
     QCoreApplication::processEvents();
     m_page.clear();

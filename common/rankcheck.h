@@ -51,7 +51,7 @@ public:
     // Milliseconds a page request may take; 0 or less: 60 seconds.
     void setTimeout(int ms);
     int timeout() const;
-    void setMaxAttempts(int attempts);   // at least 1
+    void setMaxAttempts(int attempts);  // at least 1
     int maxAttempts() const;
 
     // Runs a whole check for `site` (used as given) to the depth `depthText`

@@ -10,18 +10,18 @@ namespace {
 const std::array<RankEngineInfo, kRankEngineCount> kEngines = {{
     {RankEngine::InfoSeek, "RankInfoSeek", 25, "Checking InfoSeek results ", "Checking InfoSeek results ",
      "Checked InfoSeek", "%</b>", " ", false},
-    {RankEngine::Yahoo, "RankYahoo", 50, "Checking Yahoo results ", "Checking Yahoo results ", "Checked Yahoo",
-     "HREF", "<b>", false},
+    {RankEngine::Yahoo, "RankYahoo", 50, "Checking Yahoo results ", "Checking Yahoo results ", "Checked Yahoo", "HREF",
+     "<b>", false},
     {RankEngine::AltaVista, "RankAltaVista", 10, "Checking Alta Vista results ", "Checking Alta Vista results ",
      "Checked Alta Vista", ". </b>", " ", false},
     {RankEngine::AOLNetFind, "RankAOLNetFind", 50, "Checking NetFind results ", "Checking NetFind results ",
      "Checked AOL Net Find", "geneva,arial\">", " ", true},
     {RankEngine::LycosPro, "RankLycosPro", 50, "Checking Lycos Pro results ", "Checking Lycos Pro results ",
      "Checked Lycos Pro", "%]", " ", false},
-    {RankEngine::Excite, "RankExcite", 50, "Checking Excite results ", "Checking Excite results ",
-     "Checked Excite", "% </B></FONT>", " ", true},
-    {RankEngine::HotBot, "RankHotBot", 50, "Checking Hot Bot results ", "Checking HotBot results ",
-     "Checked Hot Bot", ". </B>", "%</font>", true},
+    {RankEngine::Excite, "RankExcite", 50, "Checking Excite results ", "Checking Excite results ", "Checked Excite",
+     "% </B></FONT>", " ", true},
+    {RankEngine::HotBot, "RankHotBot", 50, "Checking Hot Bot results ", "Checking HotBot results ", "Checked Hot Bot",
+     ". </B>", "%</font>", true},
     {RankEngine::WebCrawler, "RankWebCrawler", 50, "Checking WC results ", "Checking WC results ",
      "Checked Web Crawler", "% </B>", "</A>", false},
 }};
@@ -49,7 +49,7 @@ inline char lowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-} // namespace
+}  // namespace
 
 const RankEngineInfo &rankEngineInfo(RankEngine engine)
 {
@@ -224,6 +224,6 @@ int findrank(QByteArrayView page, QByteArrayView marker, QByteArrayView terminat
 
 int findrank(const QString &page, const QString &marker, const QString &terminator, const QString &site)
 {
-    return findrank(QByteArrayView(page.toUtf8()), QByteArrayView(marker.toUtf8()),
-                    QByteArrayView(terminator.toUtf8()), QByteArrayView(site.toUtf8()));
+    return findrank(QByteArrayView(page.toUtf8()), QByteArrayView(marker.toUtf8()), QByteArrayView(terminator.toUtf8()),
+                    QByteArrayView(site.toUtf8()));
 }

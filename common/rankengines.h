@@ -20,23 +20,26 @@ enum class RankPage { First, Later };
 struct RankEngineInfo
 {
     RankEngine engine;
-    const char *endpointKey;     // host key of data/endpoints.lmx
-    int pageSize;                // results per page
-    const char *firstPrefix;     // progress caption prefix of the first page
-    const char *laterPrefix;     // ... of later pages (differs for HotBot only)
+    const char *endpointKey;  // host key of data/endpoints.lmx
+    int pageSize;             // results per page
+    const char *firstPrefix;  // progress caption prefix of the first page
+    const char *laterPrefix;  // ... of later pages (differs for HotBot only)
     const char *finalCaption;
-    const char *marker;          // text before each result link
-    const char *terminator;      // text after it
-    bool hasFirstPage;           // asks its first page with a request of its own
+    const char *marker;      // text before each result link
+    const char *terminator;  // text after it
+    bool hasFirstPage;       // asks its first page with a request of its own
 };
 
 const RankEngineInfo &rankEngineInfo(RankEngine engine);
-QList<RankEngine> rankEngines();   // in the check's order
-inline int rankIndex(RankEngine engine) { return int(engine); }
+QList<RankEngine> rankEngines();  // in the check's order
+inline int rankIndex(RankEngine engine)
+{
+    return int(engine);
+}
 
 // Caption texts beside the engines' own.
-QString rankUnableCaption();       // "Unable to rank - Try Later"
-QString rankNoMatchCaption();      // "No Match - See Alta Vista"
+QString rankUnableCaption();   // "Unable to rank - Try Later"
+QString rankNoMatchCaption();  // "No Match - See Alta Vista"
 
 // The search depth from the depth field: a text that is no whole number gives
 // 100, a value above 500 gives 500; no lower bound.

@@ -7,8 +7,8 @@ namespace {
 
 struct ReportEngine
 {
-    const char *textName;   // padded to 22 characters in the text report
-    const char *notFound;   // what follows the label when the site was not found
+    const char *textName;  // padded to 22 characters in the text report
+    const char *notFound;  // what follows the label when the site was not found
     const char *htmlName;
 };
 
@@ -58,7 +58,7 @@ QString valueCell(const QString &value)
         + esc(value) + QStringLiteral("</font></td>");
 }
 
-} // namespace
+}  // namespace
 
 void RankReportData::stampNow()
 {
@@ -80,7 +80,7 @@ QStringList rankTextReportLines(const RankReportData &data, RankTextLayout layou
           << QStringLiteral("Website Searched For : ") + data.site
           << (layout == RankTextLayout::File ? QStringLiteral("Using Keywords:      : ")
                                              : QStringLiteral("Using Keywords       : "))
-                + data.phrase
+            + data.phrase
           << QStringLiteral("Searched in top      : ") + data.depth + QStringLiteral(" Results") << kEqualsRule
           << QStringLiteral("Results:") << kHyphenRule << QStringLiteral("Engine                Position")
           << kHyphenRule;
@@ -90,8 +90,7 @@ QStringList rankTextReportLines(const RankReportData &data, RankTextLayout layou
             continue;
         const ReportEngine &names = kReportEngines.at(size_t(i));
         const QString label = QString::fromLatin1(names.textName).leftJustified(22, QLatin1Char(' '));
-        lines << label
-                + (engine.position > 0 ? QString::number(engine.position) : QString::fromLatin1(names.notFound));
+        lines << label + (engine.position > 0 ? QString::number(engine.position) : QString::fromLatin1(names.notFound));
     }
     lines << QString() << kHyphenRule << QStringLiteral("* Yahoo defaults to Alta Vista for some searches.  For this")
           << QStringLiteral("reason, if your entry is not found in Yahoo, the true Yahoo")
@@ -125,7 +124,8 @@ QString rankHtmlReport(const RankReportData &data)
     l << QStringLiteral("<table border=\"4\" width=\"521\"") + QLatin1String(kTableAttributes);
     l << QStringLiteral("<tr>") << labelCell(QStringLiteral("Date:"), true) << valueCell(data.date)
       << QStringLiteral("</tr>");
-    l << QStringLiteral("<tr>") << labelCell(QStringLiteral("Time:")) << valueCell(data.time) << QStringLiteral("</tr>");
+    l << QStringLiteral("<tr>") << labelCell(QStringLiteral("Time:")) << valueCell(data.time)
+      << QStringLiteral("</tr>");
     l << QStringLiteral("<tr>") << labelCell(QStringLiteral("Website searched for:")) << valueCell(data.site)
       << QStringLiteral("</tr>");
     l << QStringLiteral("<tr>") << labelCell(QStringLiteral("using keywords:")) << valueCell(data.phrase)
@@ -133,7 +133,8 @@ QString rankHtmlReport(const RankReportData &data)
     l << QStringLiteral("<tr>") << labelCell(QStringLiteral("Looked in top"))
       << QStringLiteral("<td width=\"143\" bgcolor=\"#400080\"><font face=\"Arial\" color=\"#FFFF80\">")
             + esc(data.depth) + QStringLiteral("</font></td>")
-      << QStringLiteral("<td width=\"228\" bgcolor=\"#400080\"><font face=\"Arial\" color=\"#FFFFFF\">results</font></td>")
+      << QStringLiteral(
+             "<td width=\"228\" bgcolor=\"#400080\"><font face=\"Arial\" color=\"#FFFFFF\">results</font></td>")
       << QStringLiteral("</tr>") << QStringLiteral("</table>");
 
     // The results.

@@ -12,18 +12,18 @@ struct RankReportData
 {
     struct Engine
     {
-        bool chosen = false;   // ticked: the engine has a line in the report
-        int position = 0;      // 1.. = position; 0 or less = not found
+        bool chosen = false;  // ticked: the engine has a line in the report
+        int position = 0;     // 1.. = position; 0 or less = not found
     };
 
-    QString site;       // as typed
-    QString phrase;     // as the check left it
-    QString depth;      // the depth field's text as typed
+    QString site;    // as typed
+    QString phrase;  // as the check left it
+    QString depth;   // the depth field's text as typed
     std::array<Engine, kRankEngineCount> engines{};
     QString brandName;
     QString brandUrl;
-    QString date;       // short date
-    QString time;       // long time
+    QString date;  // short date
+    QString time;  // long time
 
     Engine &engine(RankEngine e) { return engines.at(size_t(e)); }
     const Engine &engine(RankEngine e) const { return engines.at(size_t(e)); }

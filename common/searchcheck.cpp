@@ -9,8 +9,8 @@ struct Entry
     Engine engine;
     const char *caption;
     const char *key;
-    const char *before;   // path and query up to the text
-    const char *after;    // the rest of the query
+    const char *before;  // path and query up to the text
+    const char *after;   // the rest of the query
 };
 
 const Entry kEntries[] = {
@@ -21,8 +21,8 @@ const Entry kEntries[] = {
      "/cgi-bin/pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query=", ""},
     {Engine::AolNetFind, "AOL Net Find", "SearchAOLNetFind", "/search.gw?search=", "&lk=excite_netfind_us"},
     {Engine::Excite, "Excite", "SearchExcite", "/search.gw?trace=a&search=", ""},
-    {Engine::HotBot, "Hot Bot", "SearchHotBot", "/hResult.html/?SM=MC&MT=",
-     "&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9"},
+    {Engine::HotBot, "Hot Bot", "SearchHotBot",
+     "/hResult.html/?SM=MC&MT=", "&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9"},
     {Engine::WebCrawler, "Web Crawler", "SearchWebCrawler", "/cgi-bin/WebQuery?searchText=", ""},
 };
 
@@ -35,7 +35,7 @@ const Entry &entry(Engine engine)
     return kEntries[0];
 }
 
-} // namespace
+}  // namespace
 
 const QList<Engine> &engines()
 {
@@ -71,4 +71,4 @@ std::optional<QString> resultPageUrl(const Endpoints &endpoints, std::optional<E
     return resultPageUrl(endpoints, *engine, text);
 }
 
-} // namespace SearchCheck
+}  // namespace SearchCheck

@@ -16,12 +16,12 @@ namespace SearchCheck {
 enum class Engine { InfoSeek, Yahoo, AltaVista, Lycos, AolNetFind, Excite, HotBot, WebCrawler };
 
 const QList<Engine> &engines();
-QString caption(Engine engine);       // "InfoSeek", "Yahoo", ... "Web Crawler"
-QString endpointKey(Engine engine);   // "SearchInfoSeek", ... "SearchWebCrawler"
+QString caption(Engine engine);      // "InfoSeek", "Yahoo", ... "Web Crawler"
+QString endpointKey(Engine engine);  // "SearchInfoSeek", ... "SearchWebCrawler"
 
 // "http://" + host + path and query with `text` in its place.
 QString resultPageUrl(const Endpoints &endpoints, Engine engine, const QString &text);
 // With no engine chosen there is nothing to open.
 std::optional<QString> resultPageUrl(const Endpoints &endpoints, std::optional<Engine> engine, const QString &text);
 
-} // namespace SearchCheck
+}  // namespace SearchCheck

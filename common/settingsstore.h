@@ -11,8 +11,8 @@ class QSettings;
 class SettingsStore
 {
 public:
-    SettingsStore();                          // the user's settings
-    explicit SettingsStore(const QString &iniPath);   // tests: an INI file in place of the user's settings
+    SettingsStore();                                 // the user's settings
+    explicit SettingsStore(const QString &iniPath);  // tests: an INI file in place of the user's settings
     ~SettingsStore();
 
     bool contains(const QString &name) const;

@@ -46,7 +46,8 @@ Port proxyPort(const QString &text)
     return port;
 }
 
-Sender::Sender(HttpClient *client, QObject *parent) : QObject(parent), m_client(client) {}
+Sender::Sender(HttpClient *client, QObject *parent) : QObject(parent), m_client(client)
+{}
 
 bool Sender::isBusy() const
 {
@@ -65,7 +66,7 @@ Result Sender::send(const QString &url, const Form &form, const QString &proxySe
 {
     m_client->setProxy(proxyServer, proxyPort);
     m_client->setContentType(contentType());
-    m_client->setTimeout(0);   // bounded here, so that the end is known as an interruption
+    m_client->setTimeout(0);  // bounded here, so that the end is known as an interruption
     m_interrupted = false;
     QTimer bound;
     bound.setSingleShot(true);
@@ -120,4 +121,4 @@ Verdict judge(const Result &result)
     return {Verdict::Kind::Error, result.message};
 }
 
-} // namespace SignUp
+}  // namespace SignUp

@@ -19,15 +19,15 @@ struct Form
     QString first;
     QString last;
     QString email;
-    bool lumaroAnnouncements = true;   // "&Lumaro=Lumaro Announcements"
-    bool otherAnnouncements = true;    // "&QmHQ=Other Quillmark HQ Announcements"
+    bool lumaroAnnouncements = true;  // "&Lumaro=Lumaro Announcements"
+    bool otherAnnouncements = true;   // "&QmHQ=Other Quillmark HQ Announcements"
 };
 
 // "First=...&Last=...&E-Mail=..." and the opt-in fields, in that order; the
 // values form-encoded (blank as "+", "&" and "+" as %26 and %2B).
 QByteArray body(const Form &form);
-QString contentType();               // "application/x-www-form-urlencoded"
-constexpr int TimeoutMs = 60000;     // a sign-up never waits longer
+QString contentType();            // "application/x-www-form-urlencoded"
+constexpr int TimeoutMs = 60000;  // a sign-up never waits longer
 QString formUrl(const Endpoints &endpoints);
 
 // The proxy port as typed: empty is 80, otherwise a whole number from 1 to
@@ -35,7 +35,7 @@ QString formUrl(const Endpoints &endpoints);
 struct Port
 {
     quint16 value = 80;
-    QString error;   // "'<text>' is not a valid integer value" when refused
+    QString error;  // "'<text>' is not a valid integer value" when refused
     bool ok() const { return error.isEmpty(); }
 };
 Port proxyPort(const QString &text);
@@ -44,15 +44,15 @@ Port proxyPort(const QString &text);
 struct Result
 {
     enum class Kind {
-        Sent,          // a 2xx reply
-        HttpFailure,   // a failure of the HTTP client: a status outside 2xx, no connection, ...
-        Interrupted,   // aborted, or over the time bound
-        OtherFailure   // any other error
+        Sent,         // a 2xx reply
+        HttpFailure,  // a failure of the HTTP client: a status outside 2xx, no connection, ...
+        Interrupted,  // aborted, or over the time bound
+        OtherFailure  // any other error
     };
     Kind kind = Kind::Sent;
-    int status = 0;    // the reply's status code, 0 when none arrived
-    QString reason;    // its reason phrase
-    QString message;   // the failure's message
+    int status = 0;   // the reply's status code, 0 when none arrived
+    QString reason;   // its reason phrase
+    QString message;  // the failure's message
 };
 
 // Sends the form through a client and waits for the answer in a local event
@@ -85,9 +85,9 @@ private:
 struct Verdict
 {
     enum class Kind {
-        ThankYou,   // show `message` and close
-        Silent,     // nothing shown, the window stays
-        Error       // show `message` in the error box, the window stays
+        ThankYou,  // show `message` and close
+        Silent,    // nothing shown, the window stays
+        Error      // show `message` in the error box, the window stays
     };
     Kind kind = Kind::Silent;
     QString message;
@@ -97,4 +97,4 @@ struct Verdict
 // other HTTP failures are silent.
 Verdict judge(const Result &result);
 
-} // namespace SignUp
+}  // namespace SignUp

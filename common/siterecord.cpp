@@ -24,7 +24,7 @@ QStringList SiteRecord::descriptionFromStored(const QString &stored)
 bool SiteRecord::operator==(const SiteRecord &o) const
 {
     return forward == o.forward && page == o.page && fullUrl() == o.fullUrl() && title == o.title && desc == o.desc
-        && category == o.category && keys == o.keys && name == o.name && email == o.email
-        && company == o.company && address == o.address && city == o.city && state == o.state
-        && zip == o.zip && country == o.country && phone == o.phone && fax == o.fax;
+        && category == o.category && keys == o.keys && name == o.name && email == o.email && company == o.company
+        && address == o.address && city == o.city && state == o.state && zip == o.zip && country == o.country
+        && phone == o.phone && fax == o.fax;
 }

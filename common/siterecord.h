@@ -7,15 +7,15 @@
 
 struct SiteRecord
 {
-    QString forward;       // scheme box: "http://", "https://" or whatever was typed
-    QString page;          // page address without the scheme
+    QString forward;  // scheme box: "http://", "https://" or whatever was typed
+    QString page;     // page address without the scheme
     // The full URL as the window shows it (its hidden `url`), which is rebuilt
     // from scheme and page only at certain moments and so may differ from
     // them; an empty text is an empty full URL. Unset (a record read from a
     // file, or built in code): the scheme followed by the page.
     std::optional<QString> url;
     QString title;
-    QStringList desc;      // the description memo's lines
+    QStringList desc;  // the description memo's lines
     QString category;
     std::array<QString, 18> keys;
     QString name, email, company, address, city, state, zip, country, phone, fax;

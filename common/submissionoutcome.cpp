@@ -28,8 +28,8 @@ Verdict judge(const std::optional<HttpError> &error, bool skipped)
 bool isAcceptedRedirect(int code, const QString &reason)
 {
     return code == 302
-           && (reason == QLatin1String("Found") || reason == QLatin1String("Moved Temporarily")
-               || reason == QLatin1String("Document Found"));
+        && (reason == QLatin1String("Found") || reason == QLatin1String("Moved Temporarily")
+            || reason == QLatin1String("Document Found"));
 }
 
 bool failedOnItsOwn(Verdict verdict)
@@ -37,7 +37,7 @@ bool failedOnItsOwn(Verdict verdict)
     return verdict == Verdict::Success302 || verdict == Verdict::SkippedFailed || verdict == Verdict::Failed;
 }
 
-} // namespace SubmissionJudge
+}  // namespace SubmissionJudge
 
 QString SubmissionOutcome::entryFor(Kind kind, const QString &engine)
 {

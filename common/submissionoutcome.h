@@ -44,7 +44,7 @@ bool isAcceptedRedirect(int code, const QString &reason);
 // before its outcome was shown) rather than the run's interruption.
 bool failedOnItsOwn(Verdict verdict);
 
-} // namespace SubmissionJudge
+}  // namespace SubmissionJudge
 
 // One engine's outcome, as the run reports it.
 struct SubmissionOutcome

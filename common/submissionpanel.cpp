@@ -71,9 +71,9 @@ QString SubmissionPanel::periods()
 
 bool SubmissionPanel::operator==(const SubmissionPanel &o) const
 {
-    return status == o.status && statusBlinking == o.statusBlinking && lampOn == o.lampOn
-           && lampColour == o.lampColour && site == o.site && engine == o.engine && gaugeMaximum == o.gaugeMaximum
-           && completedGauge == o.completedGauge && remainingGauge == o.remainingGauge
-           && completedCount == o.completedCount && remainingCount == o.remainingCount && toDo == o.toDo
-           && successCount == o.successCount && failureCount == o.failureCount;
+    return status == o.status && statusBlinking == o.statusBlinking && lampOn == o.lampOn && lampColour == o.lampColour
+        && site == o.site && engine == o.engine && gaugeMaximum == o.gaugeMaximum && completedGauge == o.completedGauge
+        && remainingGauge == o.remainingGauge && completedCount == o.completedCount
+        && remainingCount == o.remainingCount && toDo == o.toDo && successCount == o.successCount
+        && failureCount == o.failureCount;
 }

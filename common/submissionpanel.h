@@ -25,14 +25,14 @@ struct SubmissionPanel
     bool statusBlinking = false;
     bool lampOn = false;
     LampColour lampColour = LampColour::Green;
-    QString site;             // "Submitting Site:"
-    QString engine;           // "Current Engine:"
-    int gaugeMaximum = 1;     // both gauges (never below 1)
-    int completedGauge = 0;   // "Engines Completed:" gauge, within 0..gaugeMaximum
-    int remainingGauge = 0;   // "Engines Remaining:" gauge, within 0..gaugeMaximum
-    int completedCount = 0;   // "Engines Completed:" counter
-    int remainingCount = 0;   // "Engines Remaining:" counter
-    int toDo = 0;             // engines left in the engines-to-do list
+    QString site;            // "Submitting Site:"
+    QString engine;          // "Current Engine:"
+    int gaugeMaximum = 1;    // both gauges (never below 1)
+    int completedGauge = 0;  // "Engines Completed:" gauge, within 0..gaugeMaximum
+    int remainingGauge = 0;  // "Engines Remaining:" gauge, within 0..gaugeMaximum
+    int completedCount = 0;  // "Engines Completed:" counter
+    int remainingCount = 0;  // "Engines Remaining:" counter
+    int toDo = 0;            // engines left in the engines-to-do list
     // The counters of the two result lists. They change only when an entry
     // is added, so at the start of a site they still show the last site's.
     int successCount = 0;

@@ -21,7 +21,10 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
 }
 
-QString num(int n) { return QString::number(n); }
+QString num(int n)
+{
+    return QString::number(n);
+}
 
 // One line of the HTML table: a cell spanning both columns.
 QString wideRow(const QString &cellAttributes, const QString &content)
@@ -37,7 +40,8 @@ QString headingRow(const QString &text)
 
 QString valueRow(const QString &label, const QString &value, bool emphasised)
 {
-    const QString labelText = QStringLiteral("<font face=\"Arial\" color=\"#FFFFFF\">") + label + QStringLiteral("</font>");
+    const QString labelText =
+        QStringLiteral("<font face=\"Arial\" color=\"#FFFFFF\">") + label + QStringLiteral("</font>");
     return QStringLiteral("<tr><td bgcolor=\"#400080\">%1</td>"
                           "<td bgcolor=\"#400080\"><font face=\"Arial\" color=\"#FFFF80\">%2</font></td></tr>")
         .arg(emphasised ? QStringLiteral("<em>") + labelText + QStringLiteral("</em>") : labelText,
@@ -58,7 +62,7 @@ QString notesRow(const QString &content)
                        + QStringLiteral("</font></small></small>"));
 }
 
-} // namespace
+}  // namespace
 
 namespace SubmissionReport {
 
@@ -82,8 +86,14 @@ SubmissionReportData reportData(const SiteRecord &site, const RunOutcome &run, c
     return d;
 }
 
-QString equalsRule() { return QString(65, QLatin1Char('=')); }
-QString hyphenRule() { return QString(65, QLatin1Char('-')); }
+QString equalsRule()
+{
+    return QString(65, QLatin1Char('='));
+}
+QString hyphenRule()
+{
+    return QString(65, QLatin1Char('-'));
+}
 
 QString dataLine(const QString &label, const QString &value)
 {
@@ -121,13 +131,11 @@ QStringList textListLines(const SubmissionReportData &d, const QString &failureN
 {
     QStringList lines;
     lines << QString() << QString() << hyphenRule()
-          << num(d.successCount()) + QStringLiteral(" Successful Submissions...")
-          << hyphenRule() << QString();
+          << num(d.successCount()) + QStringLiteral(" Successful Submissions...") << hyphenRule() << QString();
     lines << d.succeeded;
     lines << QString() << hyphenRule() << kSuccessNote1 << kSuccessNote2 << equalsRule();
     lines << QString() << QString() << hyphenRule()
-          << num(d.failureCount()) + QStringLiteral(" Unsuccessful Submissions...")
-          << hyphenRule() << QString();
+          << num(d.failureCount()) + QStringLiteral(" Unsuccessful Submissions...") << hyphenRule() << QString();
     lines << d.failed;
     lines << QString() << hyphenRule() << kFailureNote1 << failureNote << kFailureNote3 << equalsRule();
     return lines;
@@ -148,11 +156,20 @@ QString htmlEscaped(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -163,25 +180,22 @@ QStringList htmlLines(const SubmissionReportData &d)
     const QString brand = htmlEscaped(d.brandName);
     const QString brandUrl = htmlEscaped(d.brandUrl);
     QStringList lines;
-    lines << QStringLiteral("<html>")
-          << QStringLiteral("<head>")
+    lines << QStringLiteral("<html>") << QStringLiteral("<head>")
           << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">")
           << QStringLiteral("<title>") + brand + QStringLiteral(" Submission Report</title>")
-          << QStringLiteral("</head>")
-          << QStringLiteral("<body bgcolor=\"#FFFDF2\">")
-          << QStringLiteral("<div align=\"center\">")
-          << QStringLiteral("<hr>");
+          << QStringLiteral("</head>") << QStringLiteral("<body bgcolor=\"#FFFDF2\">")
+          << QStringLiteral("<div align=\"center\">") << QStringLiteral("<hr>");
 
     // Banner.
     lines << QStringLiteral("<p align=\"center\"><big><em><strong><font face=\"Arial\" size=\"+3\">"
                             "<font color=\"#0000FF\">- </font><font color=\"#FF0000\">")
-                 + brand + QStringLiteral("</font><font color=\"#0000FF\"> -</font></font></strong></em></big><br>")
+            + brand + QStringLiteral("</font><font color=\"#0000FF\"> -</font></font></strong></em></big><br>")
           << QStringLiteral("<strong><font face=\"Arial\" color=\"#400080\">"
                             "s&nbsp; u&nbsp; b&nbsp; m&nbsp; i&nbsp;"
-                            "s&nbsp; s&nbsp; i &nbsp; o&nbsp; n&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; r&nbsp;e&nbsp; p&nbsp; o&nbsp; r&nbsp; t"
+                            "s&nbsp; s&nbsp; i &nbsp; o&nbsp; n&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; r&nbsp;e&nbsp; p&nbsp; "
+                            "o&nbsp; r&nbsp; t"
                             "</font></strong></p>")
-          << QStringLiteral("<hr>")
-          << QStringLiteral("<div align=\"center\"><center>");
+          << QStringLiteral("<hr>") << QStringLiteral("<div align=\"center\"><center>");
 
     // The table.
     lines << QStringLiteral("<table border=\"4\" width=\"450\" bordercolor=\"#000080\" bordercolorlight=\"#0000FF\" "
@@ -194,8 +208,7 @@ QStringList htmlLines(const SubmissionReportData &d)
           << valueRow(QStringLiteral("Success Count:"), num(d.successCount()), true)
           << valueRow(QStringLiteral("Faliure Count:"), num(d.failureCount()), true);
     lines << headingRow(QStringLiteral("s i t e&nbsp;&nbsp;&nbsp; d a t a . . ."));
-    lines << valueRow(QStringLiteral("Web Page:"), d.url, false)
-          << valueRow(QStringLiteral("Title:"), d.title, false)
+    lines << valueRow(QStringLiteral("Web Page:"), d.url, false) << valueRow(QStringLiteral("Title:"), d.title, false)
           << valueRow(QStringLiteral("Description:"), d.description, false)
           << valueRow(QStringLiteral("Category:"), d.category, false)
           << valueRow(QStringLiteral("Keywords:"), keywordLine(d.keywords), false);
@@ -209,21 +222,18 @@ QStringList htmlLines(const SubmissionReportData &d)
                         + QStringLiteral("     f a i l e d&nbsp;&nbsp;&nbsp; s u b m i s s i o n s . . ."));
     for (const QString &entry : d.failed)
         lines << entryRow(entry);
-    lines << notesRow(QStringLiteral("Submission failures can be the result of many variables, "
-                                     "including a down site, heavy traffic, poor connections, sites being moved, etc."));
-    lines << QStringLiteral("</table>")
-          << QStringLiteral("</center></div>")
-          << QStringLiteral("</div>");
+    lines << notesRow(
+        QStringLiteral("Submission failures can be the result of many variables, "
+                       "including a down site, heavy traffic, poor connections, sites being moved, etc."));
+    lines << QStringLiteral("</table>") << QStringLiteral("</center></div>") << QStringLiteral("</div>");
 
     // Footer.
     lines << QStringLiteral("<hr>")
           << QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"-1\"><small>Report Generated by </small>"
                             "<em><strong><font color=\"#FF0000\">")
-                 + brand + QStringLiteral("</font></strong></em> - <a href=\"") + brandUrl
-                 + QStringLiteral("\"><font color=\"#0000FF\">") + brandUrl + QStringLiteral("</font></a></font></p>")
-          << QStringLiteral("<hr>")
-          << QStringLiteral("</body>")
-          << QStringLiteral("</html>");
+            + brand + QStringLiteral("</font></strong></em> - <a href=\"") + brandUrl
+            + QStringLiteral("\"><font color=\"#0000FF\">") + brandUrl + QStringLiteral("</font></a></font></p>")
+          << QStringLiteral("<hr>") << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines;
 }
 
@@ -303,10 +313,10 @@ bool needsMultiSiteWarning(int sitesToSubmit)
 SaveDialogText saveDialog(Format format)
 {
     if (format == Format::Text)
-        return {QStringLiteral("Save Lumaro Report as TEXT"), QStringLiteral("Text files|*.TXT"),
-                QStringLiteral("TXT"), QStringLiteral("report.txt")};
+        return {QStringLiteral("Save Lumaro Report as TEXT"), QStringLiteral("Text files|*.TXT"), QStringLiteral("TXT"),
+                QStringLiteral("report.txt")};
     return {QStringLiteral("Save Lumaro Report as HTML"), QStringLiteral("HTML files|*.HTM;*.HTML"),
             QStringLiteral("HTM"), QStringLiteral("report.htm")};
 }
 
-} // namespace SubmissionReport
+}  // namespace SubmissionReport

@@ -9,18 +9,18 @@
 
 struct SubmissionReportData
 {
-    QString date;            // the day the report is written (short date form)
-    QString runStarted;      // time of day the run started; empty before any run
-    QString runCompleted;    // time of day set before each automatic report and at the run's end
-    QString description;     // the description lines as the run joined them, each followed by one blank
-    QStringList succeeded;   // engines that took the site, in list order
-    QStringList failed;      // failed, skipped and timed-out engines, as the run listed them
-    QString url;             // the full site URL
+    QString date;           // the day the report is written (short date form)
+    QString runStarted;     // time of day the run started; empty before any run
+    QString runCompleted;   // time of day set before each automatic report and at the run's end
+    QString description;    // the description lines as the run joined them, each followed by one blank
+    QStringList succeeded;  // engines that took the site, in list order
+    QStringList failed;     // failed, skipped and timed-out engines, as the run listed them
+    QString url;            // the full site URL
     QString title;
-    QString category;        // the category text as shown, "SELECT A CATEGORY " when none was chosen
-    QStringList keywords;    // keywords 1 to 18 (missing ones count as empty)
-    QString brandName;       // "Name on Reports:"
-    QString brandUrl;        // "URL on Reports:"
+    QString category;      // the category text as shown, "SELECT A CATEGORY " when none was chosen
+    QStringList keywords;  // keywords 1 to 18 (missing ones count as empty)
+    QString brandName;     // "Name on Reports:"
+    QString brandUrl;      // "URL on Reports:"
 
     int successCount() const { return int(succeeded.size()); }
     int failureCount() const { return int(failed.size()); }
@@ -89,7 +89,7 @@ struct WriteError
 {
     enum Kind { None, CannotCreateFolder, CannotWriteFile };
     Kind kind = None;
-    QString path;    // the file that was not written
+    QString path;  // the file that was not written
     QString text;
     bool failed() const { return kind != None; }
 };
@@ -102,7 +102,7 @@ WriteError write(const QString &path, const SubmissionReportData &data, Format f
 WriteError writeAutomatic(const QString &baseDir, const SubmissionReportData &data, Format format);
 
 // Texts of the manual path.
-QString savedMessage(Format format);   // "Your Text report has been saved" / "... HTML ..."
+QString savedMessage(Format format);  // "Your Text report has been saved" / "... HTML ..."
 QString multiSiteWarning();
 // Whether the multi-site warning follows a report: more than one site listed.
 bool needsMultiSiteWarning(int sitesToSubmit);
@@ -117,4 +117,4 @@ struct SaveDialogText
 };
 SaveDialogText saveDialog(Format format);
 
-}
+}  // namespace SubmissionReport

@@ -26,12 +26,15 @@ bool memoIsEmpty(const QStringList &lines)
     return true;
 }
 
-QString enc(const QString &text) { return QString::fromLatin1(RequestBuilder::formEncode(text)); }
+QString enc(const QString &text)
+{
+    return QString::fromLatin1(RequestBuilder::formEncode(text));
+}
 
 struct BuiltinValues
 {
-    QString url, title, email, name, company, city, state, country, phone, fax, descline,
-        categoryValue, k1, k2, k3, k4, anzwersSegment;
+    QString url, title, email, name, company, city, state, country, phone, fax, descline, categoryValue, k1, k2, k3, k4,
+        anzwersSegment;
 };
 
 // Path and query of a built-in engine's request URL; empty for any other name.
@@ -39,15 +42,15 @@ QString builtinPath(const QString &engine, const BuiltinValues &v)
 {
     const QString u = enc(v.url);
     const QString e = enc(v.email);
-    const QString keywords4 = enc(v.k1) + QLatin1Char('+') + enc(v.k2) + QLatin1Char('+')
-                            + enc(v.k3) + QLatin1Char('+') + enc(v.k4);
+    const QString keywords4 =
+        enc(v.k1) + QLatin1Char('+') + enc(v.k2) + QLatin1Char('+') + enc(v.k3) + QLatin1Char('+') + enc(v.k4);
 
     if (engine == QLatin1String("Infoseek"))
         return QStringLiteral("/AddURL/addurl?sv=IS&lk=ip-noframes&nh=10&url=") + u
-             + QStringLiteral("&CAT=Add%2FUpdate+URL&pg=URL.html");
+            + QStringLiteral("&CAT=Add%2FUpdate+URL&pg=URL.html");
     if (engine == QLatin1String("Meta Data"))
         return QStringLiteral("/cgi-bin/RDU/Harvest/admin.cgi?url=") + u
-             + QStringLiteral("&node=Rootnodes&Depth=0&max_url=1");
+            + QStringLiteral("&node=Rootnodes&Depth=0&max_url=1");
     if (engine == QLatin1String("Lycos UK") || engine == QLatin1String("Lycos Germany")
         || engine == QLatin1String("Lycos"))
         return QStringLiteral("/cgi-bin/spider_now.pl?query=") + u + QStringLiteral("&email=") + e;
@@ -56,19 +59,12 @@ QString builtinPath(const QString &engine, const BuiltinValues &v)
     if (engine == QLatin1String("Intersearch"))
         return QStringLiteral("/cgi-bin/add?u=") + u;
     if (engine == QLatin1String("Infospace"))
-        return QStringLiteral("/_1_23555413__info/homepage?type=biz&title=") + enc(v.title)
-             + QStringLiteral("&url=") + u
-             + QStringLiteral("&keywords=") + keywords4
-             + QStringLiteral("&org=") + enc(v.company)
-             + QStringLiteral("&city=") + enc(v.city)
-             + QStringLiteral("&state=") + enc(v.state)
-             + QStringLiteral("&country=") + enc(v.country)
-             + QStringLiteral("&name=") + enc(v.name)
-             + QStringLiteral("&email=") + e
-             + QStringLiteral("&phone=") + enc(v.phone)
-             + QStringLiteral("&fax=") + enc(v.fax)
-             + QStringLiteral("&descrip=") + enc(v.descline)
-             + QStringLiteral("&arbooos=1");
+        return QStringLiteral("/_1_23555413__info/homepage?type=biz&title=") + enc(v.title) + QStringLiteral("&url=")
+            + u + QStringLiteral("&keywords=") + keywords4 + QStringLiteral("&org=") + enc(v.company)
+            + QStringLiteral("&city=") + enc(v.city) + QStringLiteral("&state=") + enc(v.state)
+            + QStringLiteral("&country=") + enc(v.country) + QStringLiteral("&name=") + enc(v.name)
+            + QStringLiteral("&email=") + e + QStringLiteral("&phone=") + enc(v.phone) + QStringLiteral("&fax=")
+            + enc(v.fax) + QStringLiteral("&descrip=") + enc(v.descline) + QStringLiteral("&arbooos=1");
     if (engine == QLatin1String("HotBot"))
         return QStringLiteral("/addurl2.html?newurl=") + u + QStringLiteral("&email=") + e;
     if (engine == QLatin1String("Fireball"))
@@ -77,50 +73,53 @@ QString builtinPath(const QString &engine, const BuiltinValues &v)
         return QStringLiteral("/cgi-bin/addurl.exe?URL=") + u;
     if (engine == QLatin1String("Scrub The Web"))
         return QStringLiteral("/cgi-bin/addurl.cgi?action=Add+Listing&Title=") + enc(v.title)
-             + QStringLiteral("&Email=") + e
-             + QStringLiteral("&URL=") + u
-             + QStringLiteral("&cat=") + v.categoryValue
-             + QStringLiteral("&Description=") + enc(v.descline)
-             + QStringLiteral("&Keywords=") + keywords4;
+            + QStringLiteral("&Email=") + e + QStringLiteral("&URL=") + u + QStringLiteral("&cat=") + v.categoryValue
+            + QStringLiteral("&Description=") + enc(v.descline) + QStringLiteral("&Keywords=") + keywords4;
     if (engine == QLatin1String("Northern Light"))
-        return QStringLiteral("/cgi-bin/urlsubmit.pl?page=") + u
-             + QStringLiteral("&contact=") + enc(v.name)
-             + QStringLiteral("&email=") + e
-             + QStringLiteral("&sb.x=37&sb.y=9");
+        return QStringLiteral("/cgi-bin/urlsubmit.pl?page=") + u + QStringLiteral("&contact=") + enc(v.name)
+            + QStringLiteral("&email=") + e + QStringLiteral("&sb.x=37&sb.y=9");
     if (engine == QLatin1String("Austronaut"))
         return QStringLiteral("/cgi-bin/url.pl?url=") + u;
     if (engine == QLatin1String("Ariana"))
         return QStringLiteral("/abin/addurl.pl?url=") + u;
     if (engine == QLatin1String("Anzwers"))
         return QLatin1Char('/') + v.anzwersSegment + QStringLiteral("/addurl.html?newurl=") + u
-             + QStringLiteral("&email=") + e + QStringLiteral("&Send=Send");
+            + QStringLiteral("&email=") + e + QStringLiteral("&Send=Send");
     if (engine == QLatin1String("Euro Seek Links"))
         // This engine takes the state as its country.
-        return QStringLiteral("/page?page=addurl2&ifl=uk&urlen=") + u
-             + QStringLiteral("&name=") + enc(v.name)
-             + QStringLiteral("&email=") + e
-             + QStringLiteral("&sitename=") + enc(v.title)
-             + QStringLiteral("&desc=") + enc(v.descline)
-             + QStringLiteral("&cat=") + v.categoryValue
-             + QStringLiteral("&country=") + enc(v.state);
+        return QStringLiteral("/page?page=addurl2&ifl=uk&urlen=") + u + QStringLiteral("&name=") + enc(v.name)
+            + QStringLiteral("&email=") + e + QStringLiteral("&sitename=") + enc(v.title) + QStringLiteral("&desc=")
+            + enc(v.descline) + QStringLiteral("&cat=") + v.categoryValue + QStringLiteral("&country=") + enc(v.state);
     if (engine == QLatin1String("Alta Vista"))
         return QStringLiteral("/cgi-bin/newurl?ad=1&q=") + u;
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 namespace RequestBuilder {
 
 const QStringList &builtinEngines()
 {
     static const QStringList engines = {
-        QStringLiteral("Infoseek"),       QStringLiteral("Meta Data"),     QStringLiteral("Lycos UK"),
-        QStringLiteral("Lycos Germany"),  QStringLiteral("Lycos Sweden"),  QStringLiteral("Lycos"),
-        QStringLiteral("Intersearch"),    QStringLiteral("Infospace"),     QStringLiteral("HotBot"),
-        QStringLiteral("Fireball"),       QStringLiteral("Eule"),          QStringLiteral("Scrub The Web"),
-        QStringLiteral("Northern Light"), QStringLiteral("Austronaut"),    QStringLiteral("Ariana"),
-        QStringLiteral("Anzwers"),        QStringLiteral("Euro Seek Links"), QStringLiteral("Alta Vista"),
+        QStringLiteral("Infoseek"),
+        QStringLiteral("Meta Data"),
+        QStringLiteral("Lycos UK"),
+        QStringLiteral("Lycos Germany"),
+        QStringLiteral("Lycos Sweden"),
+        QStringLiteral("Lycos"),
+        QStringLiteral("Intersearch"),
+        QStringLiteral("Infospace"),
+        QStringLiteral("HotBot"),
+        QStringLiteral("Fireball"),
+        QStringLiteral("Eule"),
+        QStringLiteral("Scrub The Web"),
+        QStringLiteral("Northern Light"),
+        QStringLiteral("Austronaut"),
+        QStringLiteral("Ariana"),
+        QStringLiteral("Anzwers"),
+        QStringLiteral("Euro Seek Links"),
+        QStringLiteral("Alta Vista"),
     };
     return engines;
 }
@@ -133,8 +132,8 @@ QByteArray formEncode(const QString &text)
     out.reserve(utf8.size() * 3);
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '*' || c == '-' || c == '.' || c == '_') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-'
+            || c == '.' || c == '_') {
             out += char(c);
         } else if (c == ' ') {
             out += '+';
@@ -147,8 +146,8 @@ QByteArray formEncode(const QString &text)
     return out;
 }
 
-Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
-              const Endpoints &endpoints, SubmissionRequest &out)
+Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site, const Endpoints &endpoints,
+              SubmissionRequest &out)
 {
     out = SubmissionRequest();
 
@@ -160,8 +159,8 @@ Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
     return build(ini, engine, site, endpoints, out);
 }
 
-Outcome build(const IniFile &ini, const QString &engine, SiteRecord &site,
-              const Endpoints &endpoints, SubmissionRequest &out)
+Outcome build(const IniFile &ini, const QString &engine, SiteRecord &site, const Endpoints &endpoints,
+              SubmissionRequest &out)
 {
     out = SubmissionRequest();
     out.descline = site.joinedDescription();
@@ -272,4 +271,4 @@ Outcome build(const IniFile &ini, const QString &engine, SiteRecord &site,
     return Outcome::Built;
 }
 
-} // namespace RequestBuilder
+}  // namespace RequestBuilder

@@ -10,11 +10,11 @@ class IniFile;
 
 struct SubmissionRequest
 {
-    QString url;          // ACTION, or the built URL of a built-in engine
-    QString method;       // METHOD as written
-    QByteArray body;      // the field string, form-encoded values: name=value&...
-    QString addUrlPage;   // SITE/URL, for the error log
-    QString descline;     // description line (unencoded), for the reports
+    QString url;         // ACTION, or the built URL of a built-in engine
+    QString method;      // METHOD as written
+    QByteArray body;     // the field string, form-encoded values: name=value&...
+    QString addUrlPage;  // SITE/URL, for the error log
+    QString descline;    // description line (unencoded), for the reports
 };
 
 namespace RequestBuilder {
@@ -31,10 +31,10 @@ enum class Outcome { Built, MissingDefinition, EmptyUrl };
 // be a file name counts as a missing definition. Site values are form-encoded in
 // the body and in built-in URLs; field names, category values, extra entries and
 // ACTION go as written. Throws AppError for an extras count that is no integer.
-Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site,
-              const Endpoints &endpoints, SubmissionRequest &out);
+Outcome build(const QString &dataDir, const QString &engine, SiteRecord &site, const Endpoints &endpoints,
+              SubmissionRequest &out);
 // The same from a definition already read (a run that submits several sites
 // reads each engine's file once); never gives MissingDefinition.
-Outcome build(const IniFile &definition, const QString &engine, SiteRecord &site,
-              const Endpoints &endpoints, SubmissionRequest &out);
-}
+Outcome build(const IniFile &definition, const QString &engine, SiteRecord &site, const Endpoints &endpoints,
+              SubmissionRequest &out);
+}  // namespace RequestBuilder

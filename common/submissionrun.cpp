@@ -44,7 +44,8 @@ private:
     bool m_keepAlive;
 };
 
-SubmissionRun::SubmissionRun(HttpClient *client, QObject *parent) : QObject(parent), m_client(client) {}
+SubmissionRun::SubmissionRun(HttpClient *client, QObject *parent) : QObject(parent), m_client(client)
+{}
 
 SubmissionRun::~SubmissionRun() = default;
 

@@ -100,8 +100,8 @@ struct SubmissionSounds
 
 struct SubmissionPlan
 {
-    QStringList sites;     // full site URLs, in the order they are submitted
-    QStringList engines;   // engine names, in the order each site goes to them
+    QStringList sites;    // full site URLs, in the order they are submitted
+    QStringList engines;  // engine names, in the order each site goes to them
     // The engines-to-do list as the window shows it when the run starts
     // (after a cancelled run it holds what that run left); the first site's
     // gauges count it. Unset: the same as `engines`.
@@ -109,11 +109,11 @@ struct SubmissionPlan
     // The site data on screen when the run starts: a site without a saved
     // profile is submitted with the data in use at that moment.
     SiteRecord site;
-    QString sitesDir;      // the site-profile store (sites/)
-    QString dataDir;       // the engine definitions (data/<engine>.lmx)
-    Endpoints endpoints;   // hosts of the built-in engines
-    int timeoutMs = 0;     // limit for each request; 0: none
-    QString errorLogDir;   // the folder of "error.log" (the base folder)
+    QString sitesDir;     // the site-profile store (sites/)
+    QString dataDir;      // the engine definitions (data/<engine>.lmx)
+    Endpoints endpoints;  // hosts of the built-in engines
+    int timeoutMs = 0;    // limit for each request; 0: none
+    QString errorLogDir;  // the folder of "error.log" (the base folder)
     SubmissionSounds sounds;
     // Time of day and date for the stamps; unset: Clock::now().
     std::function<QDateTime()> clock;
@@ -144,12 +144,12 @@ public:
     // The state the signals reported last; it stays after a run for the
     // manual reports.
     const SubmissionPanel &panel() const { return m_panel; }
-    SiteRecord siteRecord() const { return m_site; }    // the site data, defaults included
+    SiteRecord siteRecord() const { return m_site; }       // the site data, defaults included
     QStringList successes() const { return m_successes; }  // entries of the current (or last) site
     QStringList failures() const { return m_failures; }
     QString descline() const { return m_request.descline; }
     QString currentEngine() const { return m_engine; }
-    QStringList toDoEntries() const;  // the engines-to-do list as it stands
+    QStringList toDoEntries() const;                       // the engines-to-do list as it stands
     QString startedAt() const { return m_startedAt; }      // long time of the last run's start
     QString completedAt() const { return m_completedAt; }  // of its completion; empty when it did not complete
     // The time of day now, by the plan's clock (long time form).

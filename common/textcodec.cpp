@@ -17,10 +17,9 @@ const char kBom[] = "\xEF\xBB\xBF";
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned
 // bytes map to the C1 control of the same value.
 const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -39,11 +38,17 @@ bool isValidUtf8(const QByteArray &bytes)
         char32_t cp;
         char32_t minimum;
         if ((c & 0xE0) == 0xC0) {
-            extra = 1; cp = c & 0x1F; minimum = 0x80;
+            extra = 1;
+            cp = c & 0x1F;
+            minimum = 0x80;
         } else if ((c & 0xF0) == 0xE0) {
-            extra = 2; cp = c & 0x0F; minimum = 0x800;
+            extra = 2;
+            cp = c & 0x0F;
+            minimum = 0x800;
         } else if ((c & 0xF8) == 0xF0) {
-            extra = 3; cp = c & 0x07; minimum = 0x10000;
+            extra = 3;
+            cp = c & 0x07;
+            minimum = 0x10000;
         } else {
             return false;
         }
@@ -74,7 +79,7 @@ QString decodeCp1252(const QByteArray &bytes)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 namespace TextCodec {
 
@@ -202,4 +207,4 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes)
         throw AppError::cannotCreate(path);
 }
 
-} // namespace TextCodec
+}  // namespace TextCodec

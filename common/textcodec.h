@@ -26,4 +26,4 @@ QByteArray readFile(const QString &path);
 // Writes a whole file atomically (QSaveFile); throws AppError::cannotCreate on failure,
 // leaving the old file as it was.
 void writeFileAtomic(const QString &path, const QByteArray &bytes);
-}
+}  // namespace TextCodec

@@ -49,7 +49,7 @@ TAbout::~TAbout()
 
 void TAbout::BitBtn1Click()
 {
-    reject();   // Esc does the same
+    reject();  // Esc does the same
 }
 
 void TAbout::BitBtn2Click()

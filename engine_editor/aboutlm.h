@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <functional>
 
-namespace Ui { class TAbout; }
+namespace Ui {
+class TAbout;
+}
 
 class TAbout : public QDialog
 {
@@ -15,8 +17,8 @@ public:
     ~TAbout() override;
 
 public slots:
-    void BitBtn1Click();   // "Close"
-    void BitBtn2Click();   // "Quillmark HQ Web"
+    void BitBtn1Click();  // "Close"
+    void BitBtn2Click();  // "Quillmark HQ Web"
 
 private:
     Ui::TAbout *ui;

@@ -5,8 +5,7 @@
 
 #include <QScreen>
 
-TExtraFields::TExtraFields(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TExtraFields)
+TExtraFields::TExtraFields(QWidget *parent) : QDialog(parent), ui(new Ui::TExtraFields)
 {
     ui->setupUi(this);
     // A dialog border without title-bar buttons.

@@ -3,7 +3,9 @@
 // with the OK result; the caller appends entry() to its list.
 #include <QDialog>
 
-namespace Ui { class TExtraFields; }
+namespace Ui {
+class TExtraFields;
+}
 
 class TExtraFields : public QDialog
 {
@@ -16,8 +18,8 @@ public:
     QString entry() const;
 
 public slots:
-    void BitBtn1Click();   // OK
-    void BitBtn2Click();   // Cancel
+    void BitBtn1Click();  // OK
+    void BitBtn2Click();  // Cancel
 
 private:
     Ui::TExtraFields *ui;

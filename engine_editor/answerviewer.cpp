@@ -17,18 +17,17 @@ bool isPage(const QByteArray &body, const QString &contentType)
 
 QString withoutScripts(const QString &html)
 {
-    static const QRegularExpression element(
-        QStringLiteral("<(script|style)\\b[^>]*>.*?(</\\1\\s*>|$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression element(QStringLiteral("<(script|style)\\b[^>]*>.*?(</\\1\\s*>|$)"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
     QString out = html;
     out.remove(element);
     return out;
 }
 
-} // namespace AnswerText
+}  // namespace AnswerText
 
-AnswerViewer::AnswerViewer(QWidget *parent)
-    : QTextBrowser(parent)
+AnswerViewer::AnswerViewer(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -32,4 +32,4 @@ bool isPage(const QByteArray &body, const QString &contentType);
 // Drops <script> and <style> elements, with their content, so that neither
 // shows as text.
 QString withoutScripts(const QString &html);
-}
+}  // namespace AnswerText

@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CategoriesPage::CategoriesPage(QWidget *parent)
-    : QWidget(parent), ui(new Ui::CategoriesPage)
+CategoriesPage::CategoriesPage(QWidget *parent) : QWidget(parent), ui(new Ui::CategoriesPage)
 {
     ui->setupUi(this);
     Help::setHelpContext(ui->ScrollBox1, 1003);
@@ -42,7 +41,7 @@ CategoriesPage::~CategoriesPage()
 
 QString CategoriesPage::editName(int index)
 {
-    int number = index + 16;   // 8..122
+    int number = index + 16;  // 8..122
     if (index == 0)
         number = 9;
     else if (index <= 6)

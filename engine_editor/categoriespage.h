@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
-namespace Ui { class CategoriesPage; }
+namespace Ui {
+class CategoriesPage;
+}
 class QLineEdit;
 
 class CategoriesPage : public QWidget
@@ -22,9 +24,9 @@ public:
 
     void readInto(EngineDefinition &def) const;
     void show(const EngineDefinition &def);
-    void clear();   // in index order
+    void clear();  // in index order
 
 private:
     Ui::CategoriesPage *ui;
-    QList<QLineEdit *> m_edits;   // by index
+    QList<QLineEdit *> m_edits;  // by index
 };

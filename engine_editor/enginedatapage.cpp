@@ -3,8 +3,7 @@
 
 #include "help.h"
 
-EngineDataPage::EngineDataPage(QWidget *parent)
-    : QWidget(parent), ui(new Ui::EngineDataPage)
+EngineDataPage::EngineDataPage(QWidget *parent) : QWidget(parent), ui(new Ui::EngineDataPage)
 {
     ui->setupUi(this);
     ui->aemethod->setCompleter(nullptr);
@@ -20,10 +19,22 @@ EngineDataPage::~EngineDataPage()
     delete ui;
 }
 
-QLineEdit *EngineDataPage::engineName() const { return ui->aeenginename; }
-QLineEdit *EngineDataPage::addUrl() const { return ui->aeurl; }
-QComboBox *EngineDataPage::method() const { return ui->aemethod; }
-QLineEdit *EngineDataPage::action() const { return ui->aeaction; }
+QLineEdit *EngineDataPage::engineName() const
+{
+    return ui->aeenginename;
+}
+QLineEdit *EngineDataPage::addUrl() const
+{
+    return ui->aeurl;
+}
+QComboBox *EngineDataPage::method() const
+{
+    return ui->aemethod;
+}
+QLineEdit *EngineDataPage::action() const
+{
+    return ui->aeaction;
+}
 
 void EngineDataPage::readInto(EngineDefinition &def) const
 {

@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
-namespace Ui { class EngineDataPage; }
+namespace Ui {
+class EngineDataPage;
+}
 class QComboBox;
 class QLineEdit;
 
@@ -16,15 +18,15 @@ public:
     explicit EngineDataPage(QWidget *parent = nullptr);
     ~EngineDataPage() override;
 
-    QLineEdit *engineName() const;   // `aeenginename`
-    QLineEdit *addUrl() const;       // `aeurl`
-    QComboBox *method() const;       // `aemethod`
-    QLineEdit *action() const;       // `aeaction`
+    QLineEdit *engineName() const;  // `aeenginename`
+    QLineEdit *addUrl() const;      // `aeurl`
+    QComboBox *method() const;      // `aemethod`
+    QLineEdit *action() const;      // `aeaction`
 
     // The SITE values shown, into and out of a definition.
     void readInto(EngineDefinition &def) const;
     void show(const EngineDefinition &def);
-    void clear();                     // every text empty, the initial ones too
+    void clear();  // every text empty, the initial ones too
 
 private:
     Ui::EngineDataPage *ui;

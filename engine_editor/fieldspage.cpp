@@ -5,8 +5,7 @@
 #include "help.h"
 #include "messages.h"
 
-FieldsPage::FieldsPage(QWidget *parent)
-    : QWidget(parent), ui(new Ui::FieldsPage)
+FieldsPage::FieldsPage(QWidget *parent) : QWidget(parent), ui(new Ui::FieldsPage)
 {
     ui->setupUi(this);
     for (const QString &key : EngineDefinition::fieldKeys())
@@ -27,10 +26,9 @@ QLineEdit *FieldsPage::fieldEdit(const QString &key) const
 {
     static const QStringList edits = {
         // in the order of EngineDefinition::fieldKeys()
-        QStringLiteral("Edit1"),  QStringLiteral("Edit2"),  QStringLiteral("Edit3"),
-        QStringLiteral("Edit4"),  QStringLiteral("Edit5"),  QStringLiteral("Edit6"),
-        QStringLiteral("Edit7"),  QStringLiteral("Edit8"),  QStringLiteral("Edit10"),
-        QStringLiteral("Edit11"), QStringLiteral("Edit12"), QStringLiteral("Edit13"),
+        QStringLiteral("Edit1"),  QStringLiteral("Edit2"),  QStringLiteral("Edit3"),  QStringLiteral("Edit4"),
+        QStringLiteral("Edit5"),  QStringLiteral("Edit6"),  QStringLiteral("Edit7"),  QStringLiteral("Edit8"),
+        QStringLiteral("Edit10"), QStringLiteral("Edit11"), QStringLiteral("Edit12"), QStringLiteral("Edit13"),
         QStringLiteral("Edit14"), QStringLiteral("Edit15"), QStringLiteral("Edit16"),
     };
     const int i = int(EngineDefinition::fieldKeys().indexOf(key.toUpper()));

@@ -45,7 +45,7 @@ void Tengineload::FormShow()
     guarded(this, [&] {
         const QString list = CustomEngineList::path(m_dataDir);
         if (PlainList::exists(list))
-            ui->toloadlist->setItems(PlainList::read(list));   // the edit line keeps its text
+            ui->toloadlist->setItems(PlainList::read(list));  // the edit line keeps its text
     });
 }
 

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <functional>
 
-namespace Ui { class Tengineload; }
+namespace Ui {
+class Tengineload;
+}
 class SimpleCombo;
 
 class Tengineload : public QDialog
@@ -20,7 +22,7 @@ public:
     SimpleCombo *toloadlist() const;
 
 public slots:
-    void BitBtn1Click();          // OK
+    void BitBtn1Click();  // OK
     void toloadlistDblClick();
 
 protected:

@@ -29,8 +29,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-Tmain::Tmain(const QString &baseDir, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::Tmain), m_progdir(baseDir)
+Tmain::Tmain(const QString &baseDir, QWidget *parent) : QMainWindow(parent), ui(new Ui::Tmain), m_progdir(baseDir)
 {
     ui->setupUi(this);
     setWindowTitle(title());
@@ -78,7 +77,8 @@ Tmain::Tmain(const QString &baseDir, QWidget *parent)
 
     // The other forms of the program, in their order; they live as long as
     // this window.
-    m_engineload = new Tengineload(dataDir(), [this](const QString &name) { loadEngine(name); }, this);
+    m_engineload = new Tengineload(
+        dataDir(), [this](const QString &name) { loadEngine(name); }, this);
     m_form1 = new Tform1(this);
     m_siteload = new Tsiteload(sitesDir(), m_form1, this);
 }
@@ -108,10 +108,22 @@ QString Tmain::sitesDir() const
     return m_progdir + QStringLiteral("/sites");
 }
 
-EngineDataPage *Tmain::engineDataPage() const { return ui->TabSheet8; }
-FieldsPage *Tmain::fieldsPage() const { return ui->TabSheet9; }
-CategoriesPage *Tmain::categoriesPage() const { return ui->TabSheet10; }
-TestPage *Tmain::testPage() const { return ui->TabSheet13; }
+EngineDataPage *Tmain::engineDataPage() const
+{
+    return ui->TabSheet8;
+}
+FieldsPage *Tmain::fieldsPage() const
+{
+    return ui->TabSheet9;
+}
+CategoriesPage *Tmain::categoriesPage() const
+{
+    return ui->TabSheet10;
+}
+TestPage *Tmain::testPage() const
+{
+    return ui->TabSheet13;
+}
 
 EngineDefinition Tmain::definition() const
 {
@@ -132,7 +144,7 @@ void Tmain::showDefinition(const EngineDefinition &def)
 QString Tmain::makerHomePage() const
 {
     return QStringLiteral("http://") + Endpoints::load(dataDir()).value(QStringLiteral("MakerWeb"))
-         + QStringLiteral("/home.htm");
+        + QStringLiteral("/home.htm");
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +237,7 @@ void Tmain::loadEngine(const QString &name)
     guarded(this, [&] {
         const EngineDefinition def = DefinitionStore::load(dataDir(), name);
         showDefinition(def);
-        TabSheet13Enter();   // "Engine:" names the engine just read
+        TabSheet13Enter();  // "Engine:" names the engine just read
     });
 }
 
@@ -237,7 +249,7 @@ void Tmain::btn3Click()
 bool Tmain::saveEngine()
 {
     const bool quiet = m_quietsave;
-    m_quietsave = false;   // a save turns the quiet mode off, failed or not
+    m_quietsave = false;  // a save turns the quiet mode off, failed or not
     const EngineDefinition def = definition();
     bool saved = false;
     guarded(this, [&] {

@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <optional>
 
-namespace Ui { class Tmain; }
+namespace Ui {
+class Tmain;
+}
 class CategoriesPage;
 class EngineDataPage;
 class FieldsPage;
@@ -29,8 +31,8 @@ public:
     explicit Tmain(const QString &baseDir, QWidget *parent = nullptr);
     ~Tmain() override;
 
-    static QString title();        // "Lumaro Forgewright"
-    static QString noneLoaded();   // "None Loaded"
+    static QString title();       // "Lumaro Forgewright"
+    static QString noneLoaded();  // "None Loaded"
     QString progdir() const { return m_progdir; }
     QString dataDir() const;
     QString sitesDir() const;
@@ -50,15 +52,15 @@ public:
     QString makerHomePage() const;
 
 public slots:
-    void btn2Click();                    // "Load Engine"
-    void btn3Click();                    // "Save Engine"
-    void btn4Click();                    // "Delete Engine"
-    void btn1Click();                    // "Test Engine"
-    void ExplorerButton1Click();         // "Cancel Test"
+    void btn2Click();             // "Load Engine"
+    void btn3Click();             // "Save Engine"
+    void btn4Click();             // "Delete Engine"
+    void btn1Click();             // "Test Engine"
+    void ExplorerButton1Click();  // "Cancel Test"
     void ComboBox1Change(const QString &text);
     void TabSheet13Enter();
-    void Exit1Click();                   // "Clear all Fields"
-    void Exit2Click();                   // "Exit"
+    void Exit1Click();  // "Clear all Fields"
+    void Exit2Click();  // "Exit"
     void Help2Click();
     void ConnecttoQuillmarkHQ1Click();
     void About1Click();
@@ -90,7 +92,7 @@ private:
     Tsiteload *m_siteload = nullptr;
     Tform1 *m_form1 = nullptr;
     HttpClient *m_http = nullptr;
-    QByteArray m_reply;                  // the reply body of the running test
-    QString m_replyType;                 // its Content-Type
+    QByteArray m_reply;   // the reply body of the running test
+    QString m_replyType;  // its Content-Type
     bool m_shown = false;
 };

@@ -7,8 +7,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
-TestPage::TestPage(QWidget *parent)
-    : QWidget(parent), ui(new Ui::TestPage)
+TestPage::TestPage(QWidget *parent) : QWidget(parent), ui(new Ui::TestPage)
 {
     ui->setupUi(this);
     ui->ComboBox1->setCompleter(nullptr);
@@ -21,7 +20,11 @@ TestPage::TestPage(QWidget *parent)
     ui->Led->setBlinking(true);
     ui->Led->setOn(false);
 
-    const struct { QToolButton *button; QStyle::StandardPixmap icon; } glyphs[] = {
+    const struct
+    {
+        QToolButton *button;
+        QStyle::StandardPixmap icon;
+    } glyphs[] = {
         {ui->btn2, QStyle::SP_DialogOpenButton},
         {ui->btn3, QStyle::SP_DialogSaveButton},
         {ui->btn4, QStyle::SP_TrashIcon},
@@ -39,16 +42,46 @@ TestPage::~TestPage()
     delete ui;
 }
 
-QLabel *TestPage::currentEngine() const { return ui->Label178; }
-QComboBox *TestPage::siteChoice() const { return ui->ComboBox1; }
-Lamp *TestPage::lamp() const { return ui->Led; }
-AnswerViewer *TestPage::viewer() const { return ui->viewer; }
-QPlainTextEdit *TestPage::replyLines() const { return ui->Memo1; }
-QToolButton *TestPage::loadButton() const { return ui->btn2; }
-QToolButton *TestPage::saveButton() const { return ui->btn3; }
-QToolButton *TestPage::deleteButton() const { return ui->btn4; }
-QToolButton *TestPage::testButton() const { return ui->btn1; }
-QToolButton *TestPage::cancelButton() const { return ui->ExplorerButton1; }
+QLabel *TestPage::currentEngine() const
+{
+    return ui->Label178;
+}
+QComboBox *TestPage::siteChoice() const
+{
+    return ui->ComboBox1;
+}
+Lamp *TestPage::lamp() const
+{
+    return ui->Led;
+}
+AnswerViewer *TestPage::viewer() const
+{
+    return ui->viewer;
+}
+QPlainTextEdit *TestPage::replyLines() const
+{
+    return ui->Memo1;
+}
+QToolButton *TestPage::loadButton() const
+{
+    return ui->btn2;
+}
+QToolButton *TestPage::saveButton() const
+{
+    return ui->btn3;
+}
+QToolButton *TestPage::deleteButton() const
+{
+    return ui->btn4;
+}
+QToolButton *TestPage::testButton() const
+{
+    return ui->btn1;
+}
+QToolButton *TestPage::cancelButton() const
+{
+    return ui->ExplorerButton1;
+}
 
 void TestPage::setRequestRunning(bool running)
 {

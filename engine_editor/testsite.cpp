@@ -7,8 +7,8 @@
 namespace {
 
 const char *const kEdits[] = {
-    "url1", "url2", "url", "title", "name", "email", "company", "address",
-    "city", "state", "zip", "country", "phone", "fax",
+    "url1",    "url2", "url",   "title", "name",    "email", "company",
+    "address", "city", "state", "zip",   "country", "phone", "fax",
 };
 
 QString keyName(int i)
@@ -16,10 +16,9 @@ QString keyName(int i)
     return QStringLiteral("key%1").arg(i + 1);
 }
 
-} // namespace
+}  // namespace
 
-Tform1::Tform1(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+Tform1::Tform1(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("form1"));

@@ -1,7 +1,6 @@
 #include "blinklabel.h"
 
-BlinkLabel::BlinkLabel(QWidget *parent)
-    : QLabel(parent)
+BlinkLabel::BlinkLabel(QWidget *parent) : QLabel(parent)
 {
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, [this] {

@@ -12,8 +12,10 @@ public:
     bool isTextVisible() const;
 public slots:
     void setBlinking(bool on);
+
 protected:
     void paintEvent(QPaintEvent *e) override;
+
 private:
     QTimer m_timer;
     bool m_blinking = false;

@@ -55,7 +55,7 @@ QString choose(QWidget *parent, const FileChooser::Request &req, bool save)
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-} // namespace
+}  // namespace
 
 namespace FileChooser {
 
@@ -118,4 +118,4 @@ void clear()
     state().requests.clear();
 }
 
-} // namespace FileChooser
+}  // namespace FileChooser

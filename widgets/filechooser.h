@@ -18,7 +18,7 @@ struct Request
 };
 // Returns the chosen path, or an empty text when cancelled.
 QString open(QWidget *parent, const Request &req);
-QString save(QWidget *parent, const Request &req);   // asks before overwriting
+QString save(QWidget *parent, const Request &req);  // asks before overwriting
 
 // "Desc|*.A;*.B|Desc2|*.C" pairs in Qt's form: "Desc (*.A *.B)", "Desc2 (*.C)".
 // A filter without "|" is taken as Qt's own (";;" between filters).
@@ -27,7 +27,7 @@ QStringList qtFilters(const QString &filter);
 // Recording mode: nothing is shown; each call is recorded and answered from
 // the queue in order (an empty answer, or an empty queue, is a cancel).
 void setRecording(bool on);
-void queueAnswer(const QString &path);   // empty = cancel
+void queueAnswer(const QString &path);  // empty = cancel
 QList<Request> requests();
 void clear();
-}
+}  // namespace FileChooser

@@ -24,8 +24,8 @@ public:
     void detach();
 
 signals:
-    void entered();   // the focus moved into the area (also as the window's first focus)
-    void left();      // the focus moved from the area to another control of its window
+    void entered();  // the focus moved into the area (also as the window's first focus)
+    void left();     // the focus moved from the area to another control of its window
 
 private:
     explicit FocusEntryFilter(QWidget *area);
@@ -33,5 +33,5 @@ private:
     bool inside(const QWidget *w) const;
 
     QWidget *m_area;
-    QPointer<QWidget> m_previous;   // the window's focus control before `now`
+    QPointer<QWidget> m_previous;  // the window's focus control before `now`
 };

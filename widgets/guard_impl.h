@@ -2,8 +2,7 @@
 #include "apperror.h"
 #include <exception>
 
-template <typename F>
-void guarded(QWidget *parent, F &&body)
+template <typename F> void guarded(QWidget *parent, F &&body)
 {
     try {
         body();

@@ -33,8 +33,7 @@ const char kContents[] = "index.html";
 class HelpBrowser : public QTextBrowser
 {
 public:
-    HelpBrowser(const QString &root, QWidget *parent)
-        : QTextBrowser(parent), m_root(root)
+    HelpBrowser(const QString &root, QWidget *parent) : QTextBrowser(parent), m_root(root)
     {
         setObjectName(QStringLiteral("helpBrowser"));
         setOpenExternalLinks(false);
@@ -76,11 +75,11 @@ private:
 
     bool inHelpSet(const QUrl &url) const
     {
-        return url.scheme() == QLatin1String("qrc") && url.host().isEmpty()
-               && url.path().startsWith(m_root) && !url.path().contains(QLatin1String("/../"));
+        return url.scheme() == QLatin1String("qrc") && url.host().isEmpty() && url.path().startsWith(m_root)
+            && !url.path().contains(QLatin1String("/../"));
     }
 
-    QString m_root;   // "/help/<program>/"
+    QString m_root;  // "/help/<program>/"
 };
 
 struct State
@@ -188,7 +187,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 namespace Help {
 
@@ -310,4 +309,4 @@ void clear()
     state().shown.clear();
 }
 
-} // namespace Help
+}  // namespace Help

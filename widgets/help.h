@@ -14,8 +14,8 @@ class QWidget;
 
 namespace Help {
 void setHelpContext(QWidget *w, int context);
-int helpContext(const QWidget *w);                   // 0 when none
-int contextFor(const QWidget *w);                     // walks up the parents, within w's window
+int helpContext(const QWidget *w);  // 0 when none
+int contextFor(const QWidget *w);   // walks up the parents, within w's window
 // Installs the F1 handling for the application; `program` is "lumaro" or "forgewright".
 void install(const QString &program);
 QString program();
@@ -23,7 +23,7 @@ QString program();
 QMap<int, QString> map();
 // Page for a context, or the contents page for 0 and for numbers without a page.
 QString pageFor(int context);
-QUrl urlFor(int context);                             // "qrc:/help/<program>/<page>"
+QUrl urlFor(int context);  // "qrc:/help/<program>/<page>"
 // The help window (object name "helpWindow"), once shown; it follows links only
 // within the program's help set and loads nothing from elsewhere.
 QDialog *window();
@@ -32,6 +32,6 @@ void showContents(QWidget *parent);
 
 // Recording mode: the contexts asked for are recorded instead of shown.
 void setRecording(bool on);
-QList<int> shownContexts();                          // 0 = contents
+QList<int> shownContexts();  // 0 = contents
 void clear();
-}
+}  // namespace Help

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-Lamp::Lamp(QWidget *parent)
-    : QWidget(parent)
+Lamp::Lamp(QWidget *parent) : QWidget(parent)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, [this] {

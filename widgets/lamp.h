@@ -14,17 +14,19 @@ public:
     QColor onColor() const;
     void setOffColor(const QColor &c);
     QColor offColor() const;
-    void setBlinking(bool on);       // blink while on (default true)
+    void setBlinking(bool on);  // blink while on (default true)
     bool isBlinking() const;
     void setInterval(int ms);
     int interval() const;
     bool isOn() const;
-    QColor shownColor() const;       // what is painted now
+    QColor shownColor() const;  // what is painted now
     QSize sizeHint() const override;
 public slots:
     void setOn(bool on);
+
 protected:
     void paintEvent(QPaintEvent *) override;
+
 private:
     void restartBlink();
     QColor m_on = QColor(0, 255, 0);

@@ -1,11 +1,10 @@
 #include "ledcounter.h"
 
 namespace {
-const int kLargest = 999;   // three digits
+const int kLargest = 999;  // three digits
 }
 
-LedCounter::LedCounter(QWidget *parent)
-    : QLCDNumber(3, parent)
+LedCounter::LedCounter(QWidget *parent) : QLCDNumber(3, parent)
 {
     setSegmentStyle(QLCDNumber::Flat);
     setMode(QLCDNumber::Dec);

@@ -13,9 +13,10 @@ public:
     void setRange(int minimum, int maximum);
     int minimum() const;
     int maximum() const;
-    QString shownText() const;      // the digits on display; empty for 0
+    QString shownText() const;  // the digits on display; empty for 0
 public slots:
     void setValue(int value);
+
 private:
     int m_value = 0;
     int m_min = 0;

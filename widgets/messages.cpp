@@ -53,8 +53,8 @@ QMessageBox::StandardButton record(const Messages::Shown &box, QMessageBox::Stan
     return defaultAnswer(buttons);
 }
 
-QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                                const QString &text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+                                QMessageBox::StandardButtons buttons)
 {
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
@@ -75,7 +75,7 @@ QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const Q
     return result > 0 ? QMessageBox::StandardButton(result) : defaultAnswer(buttons);
 }
 
-} // namespace
+}  // namespace
 
 namespace Messages {
 
@@ -89,8 +89,8 @@ void error(QWidget *parent, const QString &text)
     ask(parent, QMessageBox::Critical, QString(), text, QMessageBox::Ok);
 }
 
-QMessageBox::StandardButton question(QWidget *parent, const QString &text,
-                                     QMessageBox::StandardButtons buttons, const QString &caption)
+QMessageBox::StandardButton question(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
+                                     const QString &caption)
 {
     return ask(parent, QMessageBox::Question, caption, text, buttons);
 }
@@ -136,4 +136,4 @@ void clear()
     s.hook = nullptr;
 }
 
-} // namespace Messages
+}  // namespace Messages

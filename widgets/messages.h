@@ -37,10 +37,9 @@ void queueAnswer(QMessageBox::StandardButton answer);
 void setOnShown(std::function<void(const Shown &)> hook);
 QList<Shown> shown();
 QStringList shownTexts();
-void clear();   // forgets the boxes shown, the queued answers and the hook
-}
+void clear();  // forgets the boxes shown, the queued answers and the hook
+}  // namespace Messages
 
 // Runs a handler body: an exception ends it and is shown in the error box.
-template <typename F>
-void guarded(QWidget *parent, F &&body);
+template <typename F> void guarded(QWidget *parent, F &&body);
 #include "guard_impl.h"

@@ -14,8 +14,7 @@ namespace {
 class EditKeys : public QObject
 {
 public:
-    EditKeys(QListWidget *list, QLineEdit *edit, QObject *parent)
-        : QObject(parent), m_list(list), m_edit(edit) {}
+    EditKeys(QListWidget *list, QLineEdit *edit, QObject *parent) : QObject(parent), m_list(list), m_edit(edit) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -49,10 +48,9 @@ private:
     QLineEdit *m_edit;
 };
 
-} // namespace
+}  // namespace
 
-SimpleCombo::SimpleCombo(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListWidget(this))
+SimpleCombo::SimpleCombo(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListWidget(this))
 {
     m_edit->setObjectName(QStringLiteral("edit"));
     m_list->setObjectName(QStringLiteral("list"));
@@ -67,7 +65,7 @@ SimpleCombo::SimpleCombo(QWidget *parent)
 
     // A label's buddy and the Tab key reach the edit line.
     setFocusProxy(m_edit);
-    setFocusPolicy(Qt::StrongFocus);   // so a label buddy can hand it the focus
+    setFocusPolicy(Qt::StrongFocus);  // so a label buddy can hand it the focus
     m_edit->installEventFilter(new EditKeys(m_list, m_edit, this));
 
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {

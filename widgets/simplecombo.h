@@ -18,13 +18,13 @@ public:
     QString text() const;
     void setText(const QString &text);
     QStringList items() const;
-    void setItems(const QStringList &items);     // unsorted, as given
+    void setItems(const QStringList &items);  // unsorted, as given
     void addItem(const QString &text);
-    void removeItem(int row);                     // leaves nothing selected, the edit line as it was
+    void removeItem(int row);  // leaves nothing selected, the edit line as it was
     int count() const;
-    int currentRow() const;                       // selected row, -1 when none
-    void setCurrentRow(int row);                  // selects only; the edit line keeps its text
-    bool contains(const QString &text) const;     // exact
+    int currentRow() const;                    // selected row, -1 when none
+    void setCurrentRow(int row);               // selects only; the edit line keeps its text
+    bool contains(const QString &text) const;  // exact
     QLineEdit *lineEdit() const;
     QListWidget *listWidget() const;
 

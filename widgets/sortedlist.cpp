@@ -16,8 +16,7 @@ bool lessNoCase(const QString &a, const QString &b)
 
 // Upper bound over any indexed text source: the first index whose text sorts
 // after `text`, so that equal items keep the order in which they came.
-template <typename TextAt>
-int upperBound(int count, const QString &text, TextAt textAt)
+template <typename TextAt> int upperBound(int count, const QString &text, TextAt textAt)
 {
     int lo = 0;
     int hi = count;
@@ -31,7 +30,7 @@ int upperBound(int count, const QString &text, TextAt textAt)
     return lo;
 }
 
-} // namespace
+}  // namespace
 
 namespace SortedList {
 
@@ -53,8 +52,8 @@ QStringList merged(const QStringList &sortedItems, const QStringList &items)
     QStringList result;
     result.reserve(sortedItems.size() + added.size());
     // std::merge takes equal elements from the first range first.
-    std::merge(sortedItems.cbegin(), sortedItems.cend(), added.cbegin(), added.cend(),
-               std::back_inserter(result), lessNoCase);
+    std::merge(sortedItems.cbegin(), sortedItems.cend(), added.cbegin(), added.cend(), std::back_inserter(result),
+               lessNoCase);
     return result;
 }
 
@@ -134,4 +133,4 @@ bool contains(const QComboBox *combo, const QString &text)
     return false;
 }
 
-} // namespace SortedList
+}  // namespace SortedList

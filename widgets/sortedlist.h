@@ -16,8 +16,8 @@ QStringList sorted(const QStringList &items);
 // `items` sorted into the already sorted `sortedItems`, each after the equal
 // items there, as one insert each would place them. O(n + m log m).
 QStringList merged(const QStringList &sortedItems, const QStringList &items);
-int insert(QListWidget *list, const QString &text);       // returns the row
-int insert(QComboBox *combo, const QString &text);    // keeps an editable box's typed text
+int insert(QListWidget *list, const QString &text);  // returns the row
+int insert(QComboBox *combo, const QString &text);   // keeps an editable box's typed text
 // Replaces all items by `items`, sorted (one pass, no per-item search). An
 // editable combo box keeps the text of its edit line.
 void setItems(QListWidget *list, const QStringList &items);
@@ -27,4 +27,4 @@ QStringList items(const QComboBox *combo);
 // Exact, case-sensitive membership.
 bool contains(const QListWidget *list, const QString &text);
 bool contains(const QComboBox *combo, const QString &text);
-}
+}  // namespace SortedList

@@ -37,7 +37,7 @@ quint32 le32(const char *p)
     return qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(p));
 }
 
-} // namespace
+}  // namespace
 
 namespace SoundPlayer {
 
@@ -86,14 +86,14 @@ void play(const QString &path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
-        return;                      // a missing file plays nothing
+        return;  // a missing file plays nothing
     State &s = state();
     if (s.recording) {
         s.played.append(path);
         return;
     }
     if (QMediaDevices::audioOutputs().isEmpty())
-        return;                      // no sound device: silent
+        return;  // no sound device: silent
 
     const int duration = wavDurationMs(path);
     const int bound = duration < 0 ? kMaxWaitMs : qMin(kMaxWaitMs, duration + kSlackMs);
@@ -154,4 +154,4 @@ void clear()
     state().played.clear();
 }
 
-} // namespace SoundPlayer
+}  // namespace SoundPlayer

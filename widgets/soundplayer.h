@@ -14,4 +14,4 @@ int wavDurationMs(const QString &path);
 void setRecording(bool on);
 QStringList played();
 void clear();
-}
+}  // namespace SoundPlayer

@@ -24,7 +24,7 @@ AppError launchFailed()
     return AppError(QStringLiteral("Couldn't launch default browser"));
 }
 
-} // namespace
+}  // namespace
 
 namespace UrlOpener {
 
@@ -33,7 +33,7 @@ bool isWebUrl(const QString &url)
     const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
     return parsed.isValid() && !parsed.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 void open(const QString &url)
@@ -66,4 +66,4 @@ void clear()
     state().opened.clear();
 }
 
-} // namespace UrlOpener
+}  // namespace UrlOpener

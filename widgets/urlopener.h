@@ -12,4 +12,4 @@ bool isWebUrl(const QString &url);
 void setRecording(bool on);
 QStringList opened();
 void clear();
-}
+}  // namespace UrlOpener

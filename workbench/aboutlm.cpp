@@ -18,9 +18,7 @@ static void initAboutResources()
 }
 
 TAbout::TAbout(const QString &makerHomePage, DebugSwitch debugSwitch, QWidget *parent)
-    : QDialog(parent),
-      m_makerHomePage(makerHomePage),
-      m_debugSwitch(std::move(debugSwitch)),
+    : QDialog(parent), m_makerHomePage(makerHomePage), m_debugSwitch(std::move(debugSwitch)),
       m_form(std::make_unique<Ui::About>())
 {
     initAboutResources();
@@ -31,7 +29,7 @@ TAbout::TAbout(const QString &makerHomePage, DebugSwitch debugSwitch, QWidget *p
 
     QLabel *image = m_form->Image1;
     const QPixmap picture(QStringLiteral(":/images/splash.png"));
-    const QSize inner = image->size() - QSize(4, 4);   // inside the 2-pixel frame
+    const QSize inner = image->size() - QSize(4, 4);  // inside the 2-pixel frame
     if (!picture.isNull()) {
         image->setPixmap(picture.scaled(inner, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         image->setAccessibleName(QStringLiteral("Lumaro"));
@@ -83,7 +81,7 @@ QPushButton *TAbout::debugButton() const
 
 void TAbout::BitBtn1Click()
 {
-    reject();   // Esc does the same
+    reject();  // Esc does the same
 }
 
 void TAbout::BitBtn2Click()

@@ -28,14 +28,14 @@ public:
 
     // Its controls, as the form names them.
     Ui::About *form() const { return m_form.get(); }
-    QPushButton *webButton() const;     // `BitBtn2`
-    QPushButton *closeButton() const;   // `BitBtn1`
-    QPushButton *debugButton() const;   // `Button1`
+    QPushButton *webButton() const;    // `BitBtn2`
+    QPushButton *closeButton() const;  // `BitBtn1`
+    QPushButton *debugButton() const;  // `Button1`
 
 public slots:
-    void BitBtn1Click();   // "Close"
-    void BitBtn2Click();   // "Quillmark HQ Web"
-    void Button1Click();   // "&Debug"
+    void BitBtn1Click();  // "Close"
+    void BitBtn2Click();  // "Quillmark HQ Web"
+    void Button1Click();  // "&Debug"
 
 private:
     QString m_makerHomePage;

@@ -30,15 +30,24 @@ Tautobatch::~Tautobatch()
     delete ui;
 }
 
-QString Tautobatch::batchDir() const { return BatchImport::folder(m_baseDir); }
-QString Tautobatch::sitesDir() const { return m_baseDir + QStringLiteral("/sites"); }
+QString Tautobatch::batchDir() const
+{
+    return BatchImport::folder(m_baseDir);
+}
+QString Tautobatch::sitesDir() const
+{
+    return m_baseDir + QStringLiteral("/sites");
+}
 
 QString Tautobatch::savedMessage()
 {
     return QStringLiteral("Batch Diretcory profiles have been saved as Lumaro Profiles.");
 }
 
-QString Tautobatch::deletedMessage() { return QStringLiteral("Files Deleted"); }
+QString Tautobatch::deletedMessage()
+{
+    return QStringLiteral("Files Deleted");
+}
 
 QString Tautobatch::runInProgressMessage()
 {
@@ -90,11 +99,11 @@ bool Tautobatch::savesite(QStringList *urls)
 {
     m_importedprofile.clear();
     ProfileStore store(sitesDir());
-    const BatchImportResult result = BatchImport::import(batchDir(), selectedFiles(), store,
-                                                         [this](const SiteRecord &record) {
-                                                             if (m_host.showRecord)
-                                                                 m_host.showRecord(record);
-                                                         });
+    const BatchImportResult result =
+        BatchImport::import(batchDir(), selectedFiles(), store, [this](const SiteRecord &record) {
+            if (m_host.showRecord)
+                m_host.showRecord(record);
+        });
     if (!result.imported.isEmpty())
         m_importedprofile = result.imported.last().profile;
     if (!result.ok()) {
@@ -137,7 +146,8 @@ void Tautobatch::Button4Click()
         if (failed.isEmpty())
             Messages::show(this, deletedMessage());
         else
-            Messages::show(this, QStringLiteral("These files could not be deleted: ") + failed.join(QStringLiteral(", ")));
+            Messages::show(this,
+                           QStringLiteral("These files could not be deleted: ") + failed.join(QStringLiteral(", ")));
     });
 }
 

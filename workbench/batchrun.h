@@ -15,7 +15,9 @@
 
 class QShowEvent;
 
-namespace Ui { class autobatch; }
+namespace Ui {
+class autobatch;
+}
 
 // What the window needs of the main window.
 struct AutobatchHost
@@ -49,16 +51,16 @@ public:
     QStringList fileNames() const;
     QStringList selectedFiles() const;
 
-    static QString savedMessage();        // after Save Selected
-    static QString deletedMessage();      // after Delete Selected
+    static QString savedMessage();    // after Save Selected
+    static QString deletedMessage();  // after Delete Selected
     static QString runInProgressMessage();
 
 public slots:
-    void FormShow();       // reads the file list from the folder again
-    void Button1Click();   // "Submit Selected"
-    void Button2Click();   // "Save Selected"
-    void Button4Click();   // "Delete Selected"
-    void Button3Click();   // "Cancel"
+    void FormShow();      // reads the file list from the folder again
+    void Button1Click();  // "Submit Selected"
+    void Button2Click();  // "Save Selected"
+    void Button4Click();  // "Delete Selected"
+    void Button3Click();  // "Cancel"
 
 protected:
     void showEvent(QShowEvent *event) override;

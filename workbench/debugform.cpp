@@ -19,10 +19,9 @@ protected:
     QVariant loadResource(int, const QUrl &) override { return QVariant(); }
 };
 
-} // namespace
+}  // namespace
 
-QuietHtmlView::QuietHtmlView(QWidget *parent)
-    : QTextBrowser(parent)
+QuietHtmlView::QuietHtmlView(QWidget *parent) : QTextBrowser(parent)
 {
     setDocument(new NoResourceDocument(this));
     setOpenLinks(false);
@@ -40,8 +39,7 @@ void QuietHtmlView::doSetSource(const QUrl &, QTextDocument::ResourceType)
     // Pages are given as text (showPage); no address is ever opened.
 }
 
-Tdebugfrm::Tdebugfrm(QWidget *parent)
-    : QDialog(parent), m_form(std::make_unique<Ui::debugfrm>())
+Tdebugfrm::Tdebugfrm(QWidget *parent) : QDialog(parent), m_form(std::make_unique<Ui::debugfrm>())
 {
     m_form->setupUi(this);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);

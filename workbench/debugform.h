@@ -42,7 +42,7 @@ public:
     Ui::debugfrm *form() const { return m_form.get(); }
     QuietHtmlView *HTML1() const;
     QPlainTextEdit *debuglist() const;
-    QPushButton *closeButton() const;   // `Button1`
+    QPushButton *closeButton() const;  // `Button1`
 
     // A received piece of text, as a new line (line breaks inside it start
     // further lines).
@@ -54,7 +54,7 @@ public:
     void showPage(const QString &html);
 
 public slots:
-    void Button1Click();   // "Close"
+    void Button1Click();  // "Close"
 
 private:
     std::unique_ptr<Ui::debugfrm> m_form;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kHelpContext = 1013;
 
-} // namespace
+}  // namespace
 
 Temailreport::Temailreport(const EmailReportSettings &settings, const QStringList &reportLines, QWidget *parent)
     : QDialog(parent), ui(new Ui::emailreport), m_settings(settings), m_reportLines(reportLines)
@@ -30,9 +30,9 @@ Temailreport::Temailreport(const EmailReportSettings &settings, const QStringLis
     mono.setFixedPitch(true);
     ui->body->setFont(mono);
 
-    for (QWidget *w : {static_cast<QWidget *>(ui->mailto), static_cast<QWidget *>(ui->subject),
-                       static_cast<QWidget *>(ui->body), static_cast<QWidget *>(ui->BitBtn1),
-                       static_cast<QWidget *>(ui->BitBtn2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->mailto), static_cast<QWidget *>(ui->subject), static_cast<QWidget *>(ui->body),
+          static_cast<QWidget *>(ui->BitBtn1), static_cast<QWidget *>(ui->BitBtn2)})
         Help::setHelpContext(w, kHelpContext);
 
     m_mailer = new Mailer(this);

@@ -15,7 +15,9 @@
 
 class Mailer;
 
-namespace Ui { class emailreport; }
+namespace Ui {
+class emailreport;
+}
 
 class Temailreport : public QDialog
 {
@@ -47,8 +49,8 @@ public:
     void sendAutomatically();
 
 public slots:
-    void BitBtn1Click();   // "Send"
-    void BitBtn2Click();   // "Close"
+    void BitBtn1Click();  // "Send"
+    void BitBtn2Click();  // "Close"
     void reject() override;
 
 protected:

@@ -16,16 +16,17 @@ namespace {
 const QStringList &majorEngines()
 {
     static const QStringList names = {
-        QStringLiteral("AOL NetFind"), QStringLiteral("Excite"),   QStringLiteral("HotBot"),
-        QStringLiteral("Infoseek"),    QStringLiteral("Lycos"),    QStringLiteral("Lumaro Search"),
+        QStringLiteral("AOL NetFind"), QStringLiteral("Excite"),     QStringLiteral("HotBot"),
+        QStringLiteral("Infoseek"),    QStringLiteral("Lycos"),      QStringLiteral("Lumaro Search"),
         QStringLiteral("Webcrawler"),  QStringLiteral("Alta Vista"), QStringLiteral("Yahoo"),
     };
     return names;
 }
 
-} // namespace
+}  // namespace
 
-EnginesTab::EnginesTab(QWidget *parent) : WorkbenchTab(parent) {}
+EnginesTab::EnginesTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 void EnginesTab::connectHandlers()
 {

@@ -53,5 +53,5 @@ private:
     // nothing here changes it.
     bool listsLocked() const { return m_ctx.running(); }
 
-    QList<QPair<QPointer<QWidget>, bool>> m_lockedButtons;   // and their states before the run
+    QList<QPair<QPointer<QWidget>, bool>> m_lockedButtons;  // and their states before the run
 };

@@ -26,8 +26,8 @@ public:
     // Its controls, as the form names them.
     Ui::logview *form() const { return m_form.get(); }
     QListWidget *lTrace() const;
-    QPushButton *clearButton() const;   // `BitBtn8`
-    QPushButton *closeButton() const;   // `BitBtn1`
+    QPushButton *clearButton() const;  // `BitBtn8`
+    QPushButton *closeButton() const;  // `BitBtn1`
 
     // The list's items, one per line, in file order.
     void setLines(const QStringList &lines);
@@ -41,8 +41,8 @@ public:
     static bool clearLog(QWidget *parent, const QString &baseDir, const std::function<void()> &afterClear);
 
 public slots:
-    void BitBtn8Click();   // "Clear Error Log"
-    void BitBtn1Click();   // "Close"
+    void BitBtn8Click();  // "Clear Error Log"
+    void BitBtn1Click();  // "Close"
 
 private:
     QString m_baseDir;

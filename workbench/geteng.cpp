@@ -29,9 +29,7 @@ Tgeteng::Tgeteng(const QString &baseDir, QWidget *parent)
     connect(ui->Button2, &QPushButton::clicked, this, &Tgeteng::Button2Click);
     connect(m_update, &DataUpdate::statusChanged, ui->Label4, &QLabel::setText);
     connect(m_update, &DataUpdate::logChanged, this, &Tgeteng::showLog);
-    connect(m_update, &DataUpdate::downloadRange, this, [this](int maximum) {
-        ui->bar->setMaximum(qMax(1, maximum));
-    });
+    connect(m_update, &DataUpdate::downloadRange, this, [this](int maximum) { ui->bar->setMaximum(qMax(1, maximum)); });
     connect(m_update, &DataUpdate::downloadProgress, this, [this](const TransferView &view) {
         ui->bar->setMaximum(qMax(1, view.barMaximum));
         ui->bar->setValue(view.barValue);
@@ -50,8 +48,14 @@ Tgeteng::~Tgeteng()
     delete ui;
 }
 
-QString Tgeteng::completeMessage() { return QStringLiteral("Data File Update Complete"); }
-QString Tgeteng::unzipErrorPrefix() { return QStringLiteral("Error Msg from DLL: "); }
+QString Tgeteng::completeMessage()
+{
+    return QStringLiteral("Data File Update Complete");
+}
+QString Tgeteng::unzipErrorPrefix()
+{
+    return QStringLiteral("Error Msg from DLL: ");
+}
 QString Tgeteng::notUpdatedMessage()
 {
     return QStringLiteral("The data files were not updated; they are as they were before.");
@@ -82,7 +86,7 @@ void Tgeteng::showLog()
 void Tgeteng::Button1Click()
 {
     if (m_update->isBusy())
-        return;   // a second press while an update runs does nothing
+        return;  // a second press while an update runs does nothing
     guarded(this, [&] {
         m_update->setUrl(ui->tURL->text());
         const UpdateError error = m_update->download();

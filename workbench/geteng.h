@@ -9,7 +9,9 @@
 class DataUpdate;
 class QCloseEvent;
 
-namespace Ui { class geteng; }
+namespace Ui {
+class geteng;
+}
 
 class Tgeteng : public QDialog
 {
@@ -29,13 +31,13 @@ public:
     // Whether an update completed since the window was created.
     bool completed() const { return m_completed; }
 
-    static QString completeMessage();      // "Data File Update Complete"
-    static QString unzipErrorPrefix();     // "Error Msg from DLL: "
+    static QString completeMessage();   // "Data File Update Complete"
+    static QString unzipErrorPrefix();  // "Error Msg from DLL: "
     static QString notUpdatedMessage();
 
 public slots:
-    void Button1Click();   // "Start Update"
-    void Button2Click();   // the hidden "unzip", pressed by Start Update
+    void Button1Click();  // "Start Update"
+    void Button2Click();  // the hidden "unzip", pressed by Start Update
     void reject() override;
 
 protected:

@@ -9,7 +9,8 @@
 
 #include <QDir>
 
-ImportAndUpdate::ImportAndUpdate(QObject *parent) : QObject(parent) {}
+ImportAndUpdate::ImportAndUpdate(QObject *parent) : QObject(parent)
+{}
 
 void ImportAndUpdate::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
 {

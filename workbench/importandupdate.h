@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QStringList>
 
-namespace Ui { class Form1; }
+namespace Ui {
+class Form1;
+}
 
 class ImportAndUpdate : public QObject
 {
@@ -32,16 +34,16 @@ signals:
     // (none without the file).
     void availableEnginesRead(const QStringList &engines);
     // The steps of an unattended run, in this order.
-    void sitesQueued(const QStringList &urls);   // added to Sites to Submit
+    void sitesQueued(const QStringList &urls);  // added to Sites to Submit
     void majorEnginesWanted();
     void allEnginesWanted();
     void submitPageWanted();
-    void runWanted();                            // "Submit!" pressed
+    void runWanted();  // "Submit!" pressed
 
 public slots:
-    void UpdatebtnClick();     // "Update Engine Data"
-    void updatefilesClick();   // menu "Update Data Files"
-    void BatchRun1Click();     // menu "Import and AutoRun"
+    void UpdatebtnClick();    // "Update Engine Data"
+    void updatefilesClick();  // menu "Update Data Files"
+    void BatchRun1Click();    // menu "Import and AutoRun"
     // The run has taken the unattended flag: the window that started it is closed.
     void autorunTaken();
 
@@ -51,6 +53,6 @@ private:
     Ui::Form1 *ui = nullptr;
     WorkbenchContext m_ctx;
     QPointer<Tautobatch> m_last;
-    QPointer<Tautobatch> m_starter;   // the window whose Submit Selected runs now
+    QPointer<Tautobatch> m_starter;  // the window whose Submit Selected runs now
     bool m_taken = false;
 };

@@ -6,8 +6,7 @@
 #include <QListWidget>
 
 Tsiteload::Tsiteload(ProfileStore &store, QWidget *parent)
-    : NamedListDialog({QStringLiteral("Load Site Profile"),
-                       QStringLiteral("Please select a site to load:"),
+    : NamedListDialog({QStringLiteral("Load Site Profile"), QStringLiteral("Please select a site to load:"),
                        QStringLiteral("toloadlist"), true, true},
                       parent),
       m_store(store)
@@ -51,9 +50,9 @@ void Tsiteload::deletesiteClick()
         m_urls->clear();
         m_urls->addItems(m_store.urls());
         if (!removed) {
-            Messages::show(this, name.isEmpty()
-                                     ? QStringLiteral("Please select a site profile to delete.")
-                                     : QStringLiteral("There is no site profile by that name."));
+            Messages::show(this,
+                           name.isEmpty() ? QStringLiteral("Please select a site profile to delete.")
+                                          : QStringLiteral("There is no site profile by that name."));
         }
     });
 }

@@ -31,7 +31,7 @@ protected:
 
 private:
     ProfileStore &m_store;
-    QListWidget *m_urls = nullptr;   // `urls`: the stored URLs (never shown)
+    QListWidget *m_urls = nullptr;  // `urls`: the stored URLs (never shown)
     ProfileStore::Loaded m_result;
     bool m_loaded = false;
 };

@@ -37,7 +37,7 @@ Recording &recording()
     return r;
 }
 
-} // namespace
+}  // namespace
 
 void Tmaillist::showModal(const QString &formUrl, QWidget *parent)
 {

@@ -8,8 +8,12 @@
 #include <QStringList>
 
 class HttpClient;
-namespace SignUp { class Sender; }
-namespace Ui { class maillist; }
+namespace SignUp {
+class Sender;
+}
+namespace Ui {
+class maillist;
+}
 
 class Tmaillist : public QDialog
 {
@@ -25,7 +29,7 @@ public:
     static void showModal(const QString &formUrl, QWidget *parent);
     static void setRecording(bool on);
     static bool isRecording();
-    static QStringList recordedShowings();   // the form URLs, in order
+    static QStringList recordedShowings();  // the form URLs, in order
     static void clearRecorded();
 
     Ui::maillist *form() const { return ui; }
@@ -33,8 +37,8 @@ public:
     SignUp::Sender *signUpSender() const { return m_sender; }
 
 public slots:
-    void Button1Click();   // sends the form
-    void Button2Click();   // reveals the proxy fields
+    void Button1Click();  // sends the form
+    void Button2Click();  // reveals the proxy fields
     // Esc, the close button: a request still waiting is aborted first.
     void reject() override;
 

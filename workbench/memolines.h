@@ -22,4 +22,4 @@ inline void set(QPlainTextEdit *memo, const QStringList &lines)
     memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-} // namespace MemoLines
+}  // namespace MemoLines

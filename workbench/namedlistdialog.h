@@ -19,7 +19,9 @@
 class QLabel;
 class QPushButton;
 class SimpleCombo;
-namespace Ui { class NamedListDialog; }
+namespace Ui {
+class NamedListDialog;
+}
 
 class NamedListDialog : public QDialog
 {
@@ -29,9 +31,9 @@ public:
     {
         QString caption;
         QString label;
-        QString boxName;              // objectName of the name box
-        bool withDelete = false;      // "Delete" button `deletesite`
-        bool doubleClickIsOk = false; // a double click in the list presses OK
+        QString boxName;               // objectName of the name box
+        bool withDelete = false;       // "Delete" button `deletesite`
+        bool doubleClickIsOk = false;  // a double click in the list presses OK
     };
 
     NamedListDialog(const Setup &setup, QWidget *parent);
@@ -49,9 +51,9 @@ public:
     // reports through this one result.
     struct Outcome
     {
-        bool done = false;     // the list was saved or loaded
-        QString name;          // under this name
-        QStringList items;     // what a load dialog loaded
+        bool done = false;  // the list was saved or loaded
+        QString name;       // under this name
+        QStringList items;  // what a load dialog loaded
     };
     const Outcome &outcome() const { return m_outcome; }
 
@@ -65,11 +67,13 @@ protected:
 
     // Runs `body` as a guarded handler step: true when it ended normally, false
     // when it raised an error (already shown in the error box).
-    template <typename F>
-    bool succeeded(F &&body)
+    template <typename F> bool succeeded(F &&body)
     {
         bool ok = false;
-        guarded(this, [&] { body(); ok = true; });
+        guarded(this, [&] {
+            body();
+            ok = true;
+        });
         return ok;
     }
 

@@ -6,8 +6,7 @@
 #include "simplecombo.h"
 
 NamedListLoadDialog::NamedListLoadDialog(const NamedListUse &use, QWidget *parent)
-    : NamedListDialog({use.loadCaption, use.loadLabel, use.loadBoxName, true, use.doubleClickIsOk}, parent),
-      m_use(use)
+    : NamedListDialog({use.loadCaption, use.loadLabel, use.loadBoxName, true, use.doubleClickIsOk}, parent), m_use(use)
 {
     setHelpContextAll(use.loadHelp);
     if (use.loadButtonsHelp) {

@@ -4,8 +4,7 @@
 #include "simplecombo.h"
 
 NamedListSaveDialog::NamedListSaveDialog(const NamedListUse &use, const QStringList &items, QWidget *parent)
-    : NamedListDialog({use.saveCaption, use.saveLabel, use.saveBoxName, false, false}, parent),
-      m_use(use),
+    : NamedListDialog({use.saveCaption, use.saveLabel, use.saveBoxName, false, false}, parent), m_use(use),
       m_items(items)
 {
     setHelpContextAll(use.saveHelp);

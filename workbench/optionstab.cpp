@@ -93,7 +93,7 @@ void placeBeside(QWidget *w, const QWidget *anchor)
     w->move(pos);
 }
 
-} // namespace
+}  // namespace
 
 void OptionsTab::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
 {
@@ -136,7 +136,8 @@ void OptionsTab::connectHandlers()
     connect(m_ctx.submitHttp, &HttpClient::endTransfer, this, &OptionsTab::HTTP1EndTransfer);
 }
 
-OptionsTab::OptionsTab(QWidget *parent) : WorkbenchTab(parent) {}
+OptionsTab::OptionsTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 OptionsTab::~OptionsTab() = default;
 
@@ -295,14 +296,13 @@ void setComboText(QComboBox *combo, const QString &text)
         combo->setEditText(text);
 }
 
-} // namespace
+}  // namespace
 
 // The controls of each setting. The port is not among them: a port takes
 // effect only once it has been checked (proxyportChange()).
 struct OptionsTab::Binding
 {
-    static void forEach(Ui::Form1 *ui, Options &o,
-                        const std::function<void(QLineEdit *, QString &)> &text,
+    static void forEach(Ui::Form1 *ui, Options &o, const std::function<void(QLineEdit *, QString &)> &text,
                         const std::function<void(QCheckBox *, bool &)> &flag)
     {
         text(ui->embername, o.emberName);

@@ -41,13 +41,13 @@ public:
 public slots:
     void proxycheckClick();
     void proxyserverChange();
-    void proxyportChange();     // on editingFinished: a port outside 1..65535 is refused
-    void BitBtn4Click();        // "View Error Log"
-    void BitBtn8Click();        // "Clear Error Log"
-    void BitBtn12Click();       // sound after each submission
-    void BitBtn15Click();       // sound after each site run (`TransparentButton2`)
-    void BitBtn16Click();       // sound after completion
-    void BitBtn17Click();       // sound after each failure
+    void proxyportChange();  // on editingFinished: a port outside 1..65535 is refused
+    void BitBtn4Click();     // "View Error Log"
+    void BitBtn8Click();     // "Clear Error Log"
+    void BitBtn12Click();    // sound after each submission
+    void BitBtn15Click();    // sound after each site run (`TransparentButton2`)
+    void BitBtn16Click();    // sound after completion
+    void BitBtn17Click();    // sound after each failure
     // The submission client's transfer events: the capture of debug mode.
     void HTTP1StartTransfer();
     void HTTP1Transfer(qint64 bytes, const QByteArray &text);

@@ -5,7 +5,8 @@
 #include "focusentryfilter.h"
 #include "messages.h"
 
-PageBuilderTab::PageBuilderTab(QWidget *parent) : WorkbenchTab(parent) {}
+PageBuilderTab::PageBuilderTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 void PageBuilderTab::connectHandlers()
 {

@@ -22,8 +22,8 @@ public:
     void setFields(const KeywordPage::Fields &fields);
 
 public slots:
-    void TabSheet4Enter();   // the focus enters the tab: refill from the site record
-    void BitBtn7Click();     // "Generate"
+    void TabSheet4Enter();  // the focus enters the tab: refill from the site record
+    void BitBtn7Click();    // "Generate"
 
 private:
     QList<QLineEdit *> keyEdits() const;

@@ -9,9 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
-TPause::TPause(QWidget *parent)
-    : QDialog(parent),
-      m_form(std::make_unique<Ui::Pause>())
+TPause::TPause(QWidget *parent) : QDialog(parent), m_form(std::make_unique<Ui::Pause>())
 {
     m_form->setupUi(this);
     // A title bar without a close box (nor any other button).

@@ -20,15 +20,15 @@ public:
 
     // Its controls, as the form names them.
     Ui::Pause *form() const { return m_form.get(); }
-    QPushButton *resumeButton() const;   // `BitBtn1`
+    QPushButton *resumeButton() const;  // `BitBtn1`
 
 signals:
     // "Resume" was pressed: the caller shows the run going on again.
     void resumed();
 
 public slots:
-    void BitBtn1Click();   // "Resume"
-    void reject() override;   // Escape: ignored
+    void BitBtn1Click();     // "Resume"
+    void reject() override;  // Escape: ignored
 
 protected:
     void closeEvent(QCloseEvent *event) override;

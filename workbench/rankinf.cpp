@@ -4,8 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-Trankinf::Trankinf(QWidget *parent)
-    : QDialog(parent), ui(new Ui::rankinf)
+Trankinf::Trankinf(QWidget *parent) : QDialog(parent), ui(new Ui::rankinf)
 {
     ui->setupUi(this);
     resize(496, 390);

@@ -3,7 +3,9 @@
 // engine of the ranking check uses. It has no buttons; the title bar closes it.
 #include <QDialog>
 
-namespace Ui { class rankinf; }
+namespace Ui {
+class rankinf;
+}
 
 class Trankinf : public QDialog
 {

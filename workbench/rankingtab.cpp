@@ -24,9 +24,10 @@ namespace {
 
 const int kDefaultTimeoutSeconds = 60;
 
-} // namespace
+}  // namespace
 
-RankingTab::RankingTab(QWidget *parent) : WorkbenchTab(parent) {}
+RankingTab::RankingTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 void RankingTab::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
 {
@@ -62,7 +63,8 @@ void RankingTab::connectHandlers()
     connect(m_check, &RankCheck::memoCleared, ui->rankmemo, &QPlainTextEdit::clear);
     connect(m_check, &RankCheck::memoAppended, ui->rankmemo, &QPlainTextEdit::appendPlainText);
     connect(m_check, &RankCheck::altaVistaUrl, ui->Edit1, &QLineEdit::setText);
-    connect(m_check, &RankCheck::errorMessage, this, [this](const QString &text) { Messages::show(m_ctx.window, text); });
+    connect(m_check, &RankCheck::errorMessage, this,
+            [this](const QString &text) { Messages::show(m_ctx.window, text); });
 
     connect(ui->rankbtn, &QAbstractButton::clicked, this, &RankingTab::rankbtnClick);
     connect(new DropDownWatcher(ui->sitetorankedit), &DropDownWatcher::aboutToDropDown, this,
@@ -87,8 +89,8 @@ void RankingTab::rankbtnClick()
     guarded(m_ctx.window, [&] {
         // Each page may take the Options tab's time-out; a time-out that is
         // no usable number of seconds gives the default.
-        int seconds = m_ctx.options ? strToIntDef(m_ctx.options->httpTimeout, kDefaultTimeoutSeconds)
-                                    : kDefaultTimeoutSeconds;
+        int seconds =
+            m_ctx.options ? strToIntDef(m_ctx.options->httpTimeout, kDefaultTimeoutSeconds) : kDefaultTimeoutSeconds;
         if (seconds < 1 || seconds > INT_MAX / 1000)
             seconds = kDefaultTimeoutSeconds;
         m_check->setEndpoints(m_ctx.endpoints);

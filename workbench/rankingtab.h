@@ -40,11 +40,11 @@ public:
 public slots:
     void rankbtnClick();
     void sitetorankeditDropDown();
-    void TransparentButton5Click();   // "Search Information"
+    void TransparentButton5Click();  // "Search Information"
     void debugbClick();
     void ranktextbtnClick();
     void rankhtmlbtnClick();
-    void rankemailbtnClick();         // the e-mail report
+    void rankemailbtnClick();  // the e-mail report
 
 private:
     struct Row

@@ -43,4 +43,4 @@ bool saveHtml(QWidget *parent, const RankReportData &data)
     return saved;
 }
 
-} // namespace RankReportSave
+}  // namespace RankReportSave

@@ -12,4 +12,4 @@ namespace RankReportSave {
 // "saved" message. True when the report was written.
 bool saveText(QWidget *parent, const RankReportData &data);
 bool saveHtml(QWidget *parent, const RankReportData &data);
-}
+}  // namespace RankReportSave

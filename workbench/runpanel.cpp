@@ -38,9 +38,15 @@ const QColor kLampOff(0x00, 0x44, 0x00);
 // What HttpClient says when abort() ended a request.
 const QString kAbortedMessage = QStringLiteral("Request aborted");
 
-QString periods() { return QString(50, QLatin1Char('.')); }
+QString periods()
+{
+    return QString(50, QLatin1Char('.'));
+}
 
-void processEvents() { QCoreApplication::processEvents(); }
+void processEvents()
+{
+    QCoreApplication::processEvents();
+}
 
 // A gauge keeps its progress within its range (a progress bar ignores a value
 // outside it).
@@ -72,7 +78,7 @@ private:
     std::function<void()> m_callback;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- run lock
 
@@ -313,8 +319,8 @@ RunPanel::Run::Ending RunPanel::Run::submitEngine(int position)
     // say about the engine: it is handled as an interrupted request that
     // returned, so the flags decide (timed out or skipped). A real failure that
     // came back before the abort keeps its message.
-    const bool interrupted = raised && m_w.m_interrupted && message == kAbortedMessage
-                             && (m_w.state().timedout || m_w.state().skipengine);
+    const bool interrupted =
+        raised && m_w.m_interrupted && message == kAbortedMessage && (m_w.state().timedout || m_w.state().skipengine);
     m_w.m_interrupted = false;
     processEvents();
 
@@ -331,8 +337,7 @@ RunPanel::Run::Ending RunPanel::Run::submitEngine(int position)
         if (m_w.state().skipengine) {
             if (skippedRaised() == Ending::Stop)
                 return Ending::Stop;
-        } else if (message == QLatin1String("151: 302 Found")
-                   || message == QLatin1String("151: 302 Moved Temporarily")
+        } else if (message == QLatin1String("151: 302 Found") || message == QLatin1String("151: 302 Moved Temporarily")
                    || message == QLatin1String("151: 302 Document Found")) {
             success302();
         } else {
@@ -420,8 +425,7 @@ RunPanel::Run::Ending RunPanel::Run::skippedRaised()
 void RunPanel::Run::failed(const QString &message)
 {
     const QString engine = m_w.state().curengine;
-    ErrorLogFile::appendFailed(baseDir(), message, engine, m_request.addUrlPage, m_request.method,
-                               m_request.url);
+    ErrorLogFile::appendFailed(baseDir(), message, engine, m_request.addUrlPage, m_request.method, m_request.url);
     processEvents();
     status(QStringLiteral("Site Failed"), true);
     lampColor(kRed);
@@ -551,7 +555,8 @@ void RunPanel::connectHandlers()
     connect(ui->skipbtn, &QAbstractButton::clicked, this, &RunPanel::skipbtnClick);
     connect(ui->pausebtn, &QAbstractButton::clicked, this, &RunPanel::pausebtnClick);
     connect(Timer1, &QTimer::timeout, this, &RunPanel::Timer1Timer);
-    new MouseMoveWatcher(ui->beingsubmittedl, [this] { beingsubmittedlMouseMove(); }, this);
+    new MouseMoveWatcher(
+        ui->beingsubmittedl, [this] { beingsubmittedlMouseMove(); }, this);
 }
 
 void RunPanel::BitBtn1Click()
@@ -574,8 +579,9 @@ void RunPanel::BitBtn1Click()
         Timer1->setInterval(seconds * 1000);
 
         if (ui->ListBox4->count() == 0) {
-            Messages::show(m_ctx.window, QStringLiteral("You don't have any websites listed in the Sites To Submit Box.  "
-                                                "Select a saved site to submit and try again."));
+            Messages::show(m_ctx.window,
+                           QStringLiteral("You don't have any websites listed in the Sites To Submit Box.  "
+                                          "Select a saved site to submit and try again."));
             return;
         }
 
@@ -584,7 +590,8 @@ void RunPanel::BitBtn1Click()
             state().autorunflag = false;
             emit autorunTaken();
         }
-        Messages::show(m_ctx.window, QStringLiteral("Make sure you have an internet connection established and then hit OK"));
+        Messages::show(m_ctx.window,
+                       QStringLiteral("Make sure you have an internet connection established and then hit OK"));
         Run(*this).execute(lock);
     });
 }
@@ -612,7 +619,8 @@ void RunPanel::BitBtn2Click()
         setGauge(ui->ProgressBar2, 0);
         ui->ledn7->setValue(0);
         processEvents();
-        Messages::show(m_ctx.window, QStringLiteral("Current submission run is being cancelled.  This may take a moment."));
+        Messages::show(m_ctx.window,
+                       QStringLiteral("Current submission run is being cancelled.  This may take a moment."));
     });
 }
 

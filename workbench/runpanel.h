@@ -11,7 +11,9 @@
 #include <functional>
 
 class QTimer;
-namespace Ui { class Form1; }
+namespace Ui {
+class Form1;
+}
 
 class RunPanel : public QObject
 {
@@ -40,7 +42,7 @@ public:
     // returns true.
     bool prepareClose();
 
-    QTimer *Timer1 = nullptr;   // per-request time-out (single-shot, idle between requests)
+    QTimer *Timer1 = nullptr;  // per-request time-out (single-shot, idle between requests)
 
 signals:
     // A run starts (true) or ends (false): the lists it reads must not change.
@@ -58,9 +60,9 @@ public slots:
     void deleteindex();               // removes the first entry of `ListBox3`
 
 private:
-    class Run;                        // one run's steps
-    class RunLock;                    // running state and button states of one run
-    void interruptRequest();          // aborts the request, if one runs
+    class Run;                // one run's steps
+    class RunLock;            // running state and button states of one run
+    void interruptRequest();  // aborts the request, if one runs
     void writeReport(const std::function<void()> &writer);
     WorkbenchState &state() { return *m_ctx.state; }
     const Options &options() const { return *m_ctx.options; }
@@ -69,6 +71,6 @@ private:
     WorkbenchContext m_ctx;
     ReportWriters m_reports;
     bool m_running = false;
-    bool m_closeAfterRun = false;     // the window asked to close during the run
-    bool m_interrupted = false;       // this request was aborted by Cancel, Skip, time-out or close
+    bool m_closeAfterRun = false;  // the window asked to close during the run
+    bool m_interrupted = false;    // this request was aborted by Cancel, Skip, time-out or close
 };

@@ -11,7 +11,8 @@
 
 #include <QRadioButton>
 
-SearchTab::SearchTab(QWidget *parent) : WorkbenchTab(parent) {}
+SearchTab::SearchTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 void SearchTab::connectHandlers()
 {

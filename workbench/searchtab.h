@@ -22,6 +22,6 @@ public:
     std::optional<SearchCheck::Engine> chosenEngine() const;
 
 public slots:
-    void TabSheet6Enter();   // the focus enters the tab
-    void BitBtn11Click();    // "Check Site"
+    void TabSheet6Enter();  // the focus enters the tab
+    void BitBtn11Click();   // "Check Site"
 };

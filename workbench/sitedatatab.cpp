@@ -36,14 +36,14 @@ void setEditableComboText(QComboBox *combo, const QString &text)
 
 std::array<QLineEdit *, 18> keyEdits(const Ui::Form1 *ui)
 {
-    return {ui->key1,  ui->key2,  ui->key3,  ui->key4,  ui->key5,  ui->key6,
-            ui->key7,  ui->key8,  ui->key9,  ui->key10, ui->key11, ui->key12,
-            ui->key13, ui->key14, ui->key15, ui->key16, ui->key17, ui->key18};
+    return {ui->key1,  ui->key2,  ui->key3,  ui->key4,  ui->key5,  ui->key6,  ui->key7,  ui->key8,  ui->key9,
+            ui->key10, ui->key11, ui->key12, ui->key13, ui->key14, ui->key15, ui->key16, ui->key17, ui->key18};
 }
 
-} // namespace
+}  // namespace
 
-SiteDataTab::SiteDataTab(QWidget *parent) : WorkbenchTab(parent) {}
+SiteDataTab::SiteDataTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 void SiteDataTab::connectHandlers()
 {
@@ -182,7 +182,7 @@ void SiteDataTab::loaddbbClick()
                 setSiteRecord(loaded.record);
             }
         }
-        recomputeUrl();   // whatever the dialog did
+        recomputeUrl();  // whatever the dialog did
     });
 }
 
@@ -197,8 +197,8 @@ void SiteDataTab::cleardbbClick()
         setEditableComboText(ui->category, QStringLiteral("SELECT A CATEGORY"));
         for (QLineEdit *key : keyEdits(ui))
             key->clear();
-        for (QLineEdit *edit : {ui->name, ui->company, ui->city, ui->country, ui->email,
-                                ui->address, ui->state, ui->zip, ui->phone, ui->fax})
+        for (QLineEdit *edit : {ui->name, ui->company, ui->city, ui->country, ui->email, ui->address, ui->state,
+                                ui->zip, ui->phone, ui->fax})
             edit->clear();
         // `lastruntext` keeps its caption.
     });

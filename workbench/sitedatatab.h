@@ -12,7 +12,7 @@ public:
 
     void connectHandlers() override;
 
-    static constexpr int DescMaxLength = 256;   // characters the description holds
+    static constexpr int DescMaxLength = 256;  // characters the description holds
 
     SiteRecord siteRecord() const override;
     // Neither this nor siteRecord() rebuilds `url` from `url1` and `url2`:
@@ -32,5 +32,5 @@ public slots:
 
 private:
     void limitDescription(int position, int added);
-    bool m_fillingRecord = false;   // setSiteRecord() is filling the controls
+    bool m_fillingRecord = false;  // setSiteRecord() is filling the controls
 };

@@ -9,8 +9,7 @@ static void initSplashResources()
     Q_INIT_RESOURCE(images);
 }
 
-Tsplashfrm::Tsplashfrm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(new Ui::splashfrm)
+Tsplashfrm::Tsplashfrm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(new Ui::splashfrm)
 {
     initSplashResources();
     ui->setupUi(this);

@@ -6,7 +6,9 @@
 
 class QTimer;
 
-namespace Ui { class splashfrm; }
+namespace Ui {
+class splashfrm;
+}
 
 class Tsplashfrm : public QWidget
 {

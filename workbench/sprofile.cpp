@@ -6,12 +6,10 @@
 #include <QListWidget>
 
 Tsitesave::Tsitesave(ProfileStore &store, const SiteRecord &record, QWidget *parent)
-    : NamedListDialog({QStringLiteral("Save Site Profile"),
-                       QStringLiteral("Enter a name for this site profile"),
+    : NamedListDialog({QStringLiteral("Save Site Profile"), QStringLiteral("Enter a name for this site profile"),
                        QStringLiteral("profiles"), false, true},
                       parent),
-      m_store(store),
-      m_record(record)
+      m_store(store), m_record(record)
 {
     m_webtext = new QListWidget(this);
     m_webtext->setObjectName(QStringLiteral("webtext"));

@@ -26,6 +26,6 @@ protected:
 private:
     ProfileStore &m_store;
     SiteRecord m_record;
-    QListWidget *m_webtext = nullptr;   // `webtext`: the stored URLs (never shown)
+    QListWidget *m_webtext = nullptr;  // `webtext`: the stored URLs (never shown)
     bool m_saved = false;
 };

@@ -56,7 +56,7 @@ void setComboItemsKeepText(QComboBox *combo, const QStringList &items)
     combo->setEditText(text);
 }
 
-} // namespace
+}  // namespace
 
 TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::Form1), m_settings(settings)
@@ -86,9 +86,8 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     guarded(this, [&] { m_ctx.endpoints = Endpoints::load(m_ctx.dataDir()); });
 
     // A fixed single border: no resizing, no maximise button; centred.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size().expandedTo(minimumSizeHint()));
     if (QScreen *scr = screen())
         move(scr->availableGeometry().center() - rect().center());
@@ -101,8 +100,8 @@ TForm1::TForm1(const QString &baseDir, SettingsStore *settings, QWidget *parent)
     m_ctx.rankHttp = HTTP2;
     m_ctx.site = siteData();
     m_ctx.runInProgress = [this] { return runPanel()->isRunning(); };
-    const QList<WorkbenchTab *> tabs = {siteData(), engines(), submit(), pageBuilder(),
-                                        search(), ranking(), optionsTab()};
+    const QList<WorkbenchTab *> tabs = {siteData(), engines(), submit(),    pageBuilder(),
+                                        search(),   ranking(), optionsTab()};
     for (WorkbenchTab *tab : tabs)
         tab->attach(ui, m_ctx);
     m_importAndUpdate = new ImportAndUpdate(this);
@@ -130,25 +129,48 @@ TForm1::~TForm1()
     delete ui;
 }
 
-SiteDataTab *TForm1::siteData() const { return ui->TabSheet1; }
-EnginesTab *TForm1::engines() const { return ui->TabSheet2; }
-SubmitTab *TForm1::submit() const { return ui->TabSheet3; }
-PageBuilderTab *TForm1::pageBuilder() const { return ui->TabSheet4; }
-SearchTab *TForm1::search() const { return ui->TabSheet6; }
-RankingTab *TForm1::ranking() const { return ui->TabSheet7; }
-OptionsTab *TForm1::optionsTab() const { return ui->TabSheet5; }
-RunPanel *TForm1::runPanel() const { return submit()->runPanel(); }
+SiteDataTab *TForm1::siteData() const
+{
+    return ui->TabSheet1;
+}
+EnginesTab *TForm1::engines() const
+{
+    return ui->TabSheet2;
+}
+SubmitTab *TForm1::submit() const
+{
+    return ui->TabSheet3;
+}
+PageBuilderTab *TForm1::pageBuilder() const
+{
+    return ui->TabSheet4;
+}
+SearchTab *TForm1::search() const
+{
+    return ui->TabSheet6;
+}
+RankingTab *TForm1::ranking() const
+{
+    return ui->TabSheet7;
+}
+OptionsTab *TForm1::optionsTab() const
+{
+    return ui->TabSheet5;
+}
+RunPanel *TForm1::runPanel() const
+{
+    return submit()->runPanel();
+}
 
 QString TForm1::makerHomePage() const
 {
-    return QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
-           + QStringLiteral("/home.htm");
+    return QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb")) + QStringLiteral("/home.htm");
 }
 
 QString TForm1::productHomePage() const
 {
     return QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
-           + QStringLiteral("/lumaro/home.htm");
+        + QStringLiteral("/lumaro/home.htm");
 }
 
 void TForm1::connectTabs()
@@ -182,9 +204,18 @@ void TForm1::connectTabs()
     connect(ui->AboutLumaro1, &QAction::triggered, this, &TForm1::AboutLumaro1Click);
 }
 
-void TForm1::savehtm() { submit()->reports()->savehtm(); }
-void TForm1::savetext() { submit()->reports()->savetext(); }
-void TForm1::sendmail() { submit()->reports()->sendmail(); }
+void TForm1::savehtm()
+{
+    submit()->reports()->savehtm();
+}
+void TForm1::savetext()
+{
+    submit()->reports()->savetext();
+}
+void TForm1::sendmail()
+{
+    submit()->reports()->sendmail();
+}
 
 void TForm1::PageControl1Change()
 {
@@ -219,7 +250,8 @@ void TForm1::FormCreate()
 
         const QString enginesPath = m_ctx.dataDir() + QStringLiteral("/sites.lmx");
         if (!PlainList::exists(enginesPath)) {
-            Messages::show(this, QStringLiteral("Search Engine Index Missing - Please Re-Install or update datafiles."));
+            Messages::show(this,
+                           QStringLiteral("Search Engine Index Missing - Please Re-Install or update datafiles."));
             return;
         }
         // The custom engines take their sorted places after the equal names
@@ -229,9 +261,8 @@ void TForm1::FormCreate()
         const QStringList available = SortedList::sorted(PlainList::read(enginesPath));
         // In order already: added as they stand, with no second look at the order.
         ui->ListBox1->clear();
-        ui->ListBox1->addItems(PlainList::exists(customPath)
-                                   ? SortedList::merged(available, PlainList::read(customPath))
-                                   : available);
+        ui->ListBox1->addItems(
+            PlainList::exists(customPath) ? SortedList::merged(available, PlainList::read(customPath)) : available);
         m_startupStep = StartEngines;
 
         ui->isradio->setChecked(true);
@@ -279,10 +310,11 @@ void TForm1::readVersionNotice()
     IniFile ini(m_ctx.dataDir() + QStringLiteral("/lmversion.lmx"));
     const QString version = ini.readString(QStringLiteral("VERSION"), QStringLiteral("version"), QString());
     if (version != kCurrentDataVersion) {
-        Messages::show(this, QStringLiteral("You are running an outdated version of Lumaro.  Please visit Quillmark HQ at ")
-                                 + QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
-                                 + QStringLiteral(" to get version ") + version
-                                 + QStringLiteral(".  This message will display only once."));
+        Messages::show(this,
+                       QStringLiteral("You are running an outdated version of Lumaro.  Please visit Quillmark HQ at ")
+                           + QStringLiteral("http://") + m_ctx.endpoints.value(QStringLiteral("MakerWeb"))
+                           + QStringLiteral(" to get version ") + version
+                           + QStringLiteral(".  This message will display only once."));
     }
     ini.writeString(QStringLiteral("VERSION"), QStringLiteral("version"), kCurrentDataVersion);
     ini.save();
@@ -382,7 +414,8 @@ void TForm1::QuillmarkHQHomePage1Click()
 void TForm1::AboutLumaro1Click()
 {
     guarded(this, [&] {
-        TAbout about(makerHomePage(), [this](QWidget *box) { optionsTab()->startDebugCapture(box); }, this);
+        TAbout about(
+            makerHomePage(), [this](QWidget *box) { optionsTab()->startDebugCapture(box); }, this);
         about.exec();
     });
 }

@@ -23,7 +23,9 @@ class OptionsTab;
 class RunPanel;
 class ImportAndUpdate;
 
-namespace Ui { class Form1; }
+namespace Ui {
+class Form1;
+}
 
 class TForm1 : public QMainWindow
 {
@@ -50,20 +52,20 @@ public:
     // The engine-data update and Import and AutoRun.
     ImportAndUpdate *importAndUpdate() const { return m_importAndUpdate; }
 
-    HttpClient *HTTP1 = nullptr;   // submission run
-    HttpClient *HTTP2 = nullptr;   // ranking check
+    HttpClient *HTTP1 = nullptr;  // submission run
+    HttpClient *HTTP2 = nullptr;  // ranking check
 
     // How far start-up got. Shutdown writes back only what start-up read.
     enum StartupStep {
         StartNotRun = 0,
-        StartSettings,        // settings read into the controls
-        StartCategories,      // category list loaded
-        StartEngines,         // available engines loaded and sorted
-        StartLastSite,        // last site restored
-        StartVersion,         // data-version notice handled
-        StartFirstUse,        // first-use sign-up handled
-        StartCustomMessage,   // custom e-mail message read (or found missing)
-        StartCustomEngines,   // custom engines added: start-up complete
+        StartSettings,       // settings read into the controls
+        StartCategories,     // category list loaded
+        StartEngines,        // available engines loaded and sorted
+        StartLastSite,       // last site restored
+        StartVersion,        // data-version notice handled
+        StartFirstUse,       // first-use sign-up handled
+        StartCustomMessage,  // custom e-mail message read (or found missing)
+        StartCustomEngines,  // custom engines added: start-up complete
     };
     StartupStep startupStep() const { return m_startupStep; }
     bool startupComplete() const { return m_startupStep == StartCustomEngines; }
@@ -73,7 +75,7 @@ public:
     WorkbenchState &state() { return m_state; }
     const WorkbenchState &state() const { return m_state; }
     const Options &options() const { return m_options; }
-    QString progdir() const { return m_ctx.progdir; }   // base folder followed by "/"
+    QString progdir() const { return m_ctx.progdir; }  // base folder followed by "/"
     QString sitesDir() const { return m_ctx.sitesDir(); }
 
     // "http://" + maker's host + "/home.htm" and + "/lumaro/home.htm".
@@ -87,13 +89,13 @@ public slots:
     void FormCreate();
     void FormShow();
     void FormClose();
-    void PageControl1Change();   // another tab was chosen
+    void PageControl1Change();  // another tab was chosen
 
     void Exit1Click();
     void Help2Click();
     void LumaroHomePage1Click();
     void QuillmarkHQHomePage1Click();
-    void AboutLumaro1Click();    // the about box, modal
+    void AboutLumaro1Click();  // the about box, modal
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -119,10 +121,10 @@ private:
     WorkbenchContext m_ctx;
     StartupStep m_startupStep = StartNotRun;
     bool m_firstTime = false;
-    bool m_settingsRead = false;        // settings read: written back at exit
-    bool m_lastSiteRead = false;        // last.lmx read: written back at exit
-    bool m_customMessageRead = false;   // custmsg.lmx read (or found missing): written back
+    bool m_settingsRead = false;       // settings read: written back at exit
+    bool m_lastSiteRead = false;       // last.lmx read: written back at exit
+    bool m_customMessageRead = false;  // custmsg.lmx read (or found missing): written back
     bool m_shown = false;
-    bool m_switchingPage = false;       // the program, not the user, changes the page
+    bool m_switchingPage = false;  // the program, not the user, changes the page
     ImportAndUpdate *m_importAndUpdate = nullptr;
 };

@@ -14,7 +14,8 @@
 
 using Format = SubmissionReport::Format;
 
-SubmitReports::SubmitReports(QObject *parent) : QObject(parent) {}
+SubmitReports::SubmitReports(QObject *parent) : QObject(parent)
+{}
 
 void SubmitReports::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
 {

@@ -12,7 +12,9 @@
 
 #include <functional>
 
-namespace Ui { class Form1; }
+namespace Ui {
+class Form1;
+}
 
 class SubmitReports : public QObject
 {
@@ -39,9 +41,9 @@ public:
     void sendmail();
 
 public slots:
-    void BitBtn13Click();   // "Text"
-    void BitBtn14Click();   // "HTML"
-    void BitBtn3Click();    // "E-Mail"
+    void BitBtn13Click();  // "Text"
+    void BitBtn14Click();  // "HTML"
+    void BitBtn3Click();   // "E-Mail"
 
 private:
     void chooseAndSave(SubmissionReport::Format format);
@@ -51,5 +53,5 @@ private:
     Ui::Form1 *ui = nullptr;
     WorkbenchContext m_ctx;
     std::function<QStringList()> m_customMessage;
-    QString m_chosenPath;   // the file the save dialog returned last
+    QString m_chosenPath;  // the file the save dialog returned last
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kNoPage = QStringLiteral("http://");   // a site URL with no page entered
+const QString kNoPage = QStringLiteral("http://");  // a site URL with no page entered
 
 // Gives an editable combo box new items and keeps the text of its edit line.
 void replaceItemsKeepText(QComboBox *combo, const QStringList &items)
@@ -29,9 +29,10 @@ void replaceItemsKeepText(QComboBox *combo, const QStringList &items)
     combo->setEditText(text);
 }
 
-} // namespace
+}  // namespace
 
-SubmitTab::SubmitTab(QWidget *parent) : WorkbenchTab(parent) {}
+SubmitTab::SubmitTab(QWidget *parent) : WorkbenchTab(parent)
+{}
 
 void SubmitTab::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
 {
@@ -91,8 +92,8 @@ void SubmitTab::setRunning(bool running)
 {
     if (running) {
         m_lockedButtons.clear();
-        for (QWidget *b : {static_cast<QWidget *>(ui->siestosubmitaddb),
-                           static_cast<QWidget *>(ui->TransparentButton1), static_cast<QWidget *>(ui->BitBtn9)})
+        for (QWidget *b : {static_cast<QWidget *>(ui->siestosubmitaddb), static_cast<QWidget *>(ui->TransparentButton1),
+                           static_cast<QWidget *>(ui->BitBtn9)})
             m_lockedButtons.append({QPointer<QWidget>(b), b->isEnabled()});
     }
     for (const auto &entry : std::as_const(m_lockedButtons)) {
@@ -145,7 +146,8 @@ void SubmitTab::sitestosubmitRemovebClick()
             return;
         const QList<QListWidgetItem *> selected = ui->ListBox4->selectedItems();
         if (selected.isEmpty()) {
-            Messages::show(m_ctx.window, QStringLiteral("You must first select an entry."), QStringLiteral("Attention!"));
+            Messages::show(m_ctx.window, QStringLiteral("You must first select an entry."),
+                           QStringLiteral("Attention!"));
             return;
         }
         delete ui->ListBox4->takeItem(ui->ListBox4->row(selected.first()));

@@ -21,7 +21,7 @@ public:
     void connectHandlers() override;
 
     RunPanel *runPanel() const { return m_run; }
-    SubmitReports *reports() const { return m_reports; }   // "Text", "HTML", "E-Mail", automatic reports
+    SubmitReports *reports() const { return m_reports; }  // "Text", "HTML", "E-Mail", automatic reports
 
     // The sites to submit, in order.
     QStringList sites() const;
@@ -54,5 +54,5 @@ private:
 
     RunPanel *m_run = nullptr;
     SubmitReports *m_reports = nullptr;
-    QList<QPair<QPointer<QWidget>, bool>> m_lockedButtons;   // and their states before the run
+    QList<QPair<QPointer<QWidget>, bool>> m_lockedButtons;  // and their states before the run
 };

@@ -20,15 +20,15 @@ struct WorkbenchState
     bool timedout = false;
     bool cancelrun = false;
     bool skipengine = false;
-    bool autorunflag = false;    // the run was started unattended
-    bool debugmode = false;      // answers are captured into the response window
-    bool autoreport = false;     // the report being written is an automatic one
+    bool autorunflag = false;  // the run was started unattended
+    bool debugmode = false;    // answers are captured into the response window
+    bool autoreport = false;   // the report being written is an automatic one
     bool emailsubmit = false;
     bool emailrank = false;
-    QString runstarted;          // long time of the run's start
-    QString runcompleted;        // long time of its end (or of the last automatic report)
-    QString descline;            // the description as one line, of the last request
-    QString curengine;           // the engine being submitted to
+    QString runstarted;    // long time of the run's start
+    QString runcompleted;  // long time of its end (or of the last automatic report)
+    QString descline;      // the description as one line, of the last request
+    QString curengine;     // the engine being submitted to
 };
 
 // The site record as the Site Data tab holds it: what other tabs may ask of it.
@@ -49,14 +49,14 @@ public:
 
 struct WorkbenchContext
 {
-    QWidget *window = nullptr;           // parent of dialogs and message boxes
-    QString progdir;                     // base folder followed by "/"
-    Endpoints endpoints;                 // hosts of the installation
-    Options *options = nullptr;          // the settings, bound to the Options tab
+    QWidget *window = nullptr;   // parent of dialogs and message boxes
+    QString progdir;             // base folder followed by "/"
+    Endpoints endpoints;         // hosts of the installation
+    Options *options = nullptr;  // the settings, bound to the Options tab
     WorkbenchState *state = nullptr;
-    HttpClient *submitHttp = nullptr;    // `HTTP1`: the submission run
-    HttpClient *rankHttp = nullptr;      // `HTTP2`: the ranking check
-    SiteSource *site = nullptr;          // the Site Data tab
+    HttpClient *submitHttp = nullptr;  // `HTTP1`: the submission run
+    HttpClient *rankHttp = nullptr;    // `HTTP2`: the ranking check
+    SiteSource *site = nullptr;        // the Site Data tab
     // Whether a submission run is in progress: the lists it reads stay as they are.
     std::function<bool()> runInProgress;
 

@@ -2,8 +2,8 @@
 
 #include "focusentryfilter.h"
 
-
-WorkbenchTab::WorkbenchTab(QWidget *parent) : QWidget(parent) {}
+WorkbenchTab::WorkbenchTab(QWidget *parent) : QWidget(parent)
+{}
 
 WorkbenchTab::~WorkbenchTab()
 {

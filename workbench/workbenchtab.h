@@ -10,7 +10,9 @@
 #include <QWidget>
 
 class FocusEntryFilter;
-namespace Ui { class Form1; }
+namespace Ui {
+class Form1;
+}
 
 class WorkbenchTab : public QWidget
 {

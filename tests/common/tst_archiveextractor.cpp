@@ -18,7 +18,7 @@ namespace {
 const QByteArray kOld = "old contents\r\n";
 const QByteArray kNew = "new contents\r\n";
 
-} // namespace
+}  // namespace
 
 class TestArchiveExtractor : public QObject
 {
@@ -50,16 +50,26 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("part");
-        QTest::newRow("plain") << "sites.lmx" << "sites.lmx";
-        QTest::newRow("folder") << "engines/Excite.lmx" << "Excite.lmx";
-        QTest::newRow("climbing") << "../../x.lmx" << "x.lmx";
-        QTest::newRow("backslash") << "a\\b.lmx" << "b.lmx";
-        QTest::newRow("mixed") << "a/b\\c/d.lmx" << "d.lmx";
-        QTest::newRow("absolute") << "/etc/abs.lmx" << "abs.lmx";
-        QTest::newRow("drive") << "C:\\data\\win.lmx" << "win.lmx";
-        QTest::newRow("folder entry") << "engines/" << "";
-        QTest::newRow("dot") << "a/." << ".";
-        QTest::newRow("dot dot") << "a\\.." << "..";
+        QTest::newRow("plain") << "sites.lmx"
+                               << "sites.lmx";
+        QTest::newRow("folder") << "engines/Excite.lmx"
+                                << "Excite.lmx";
+        QTest::newRow("climbing") << "../../x.lmx"
+                                  << "x.lmx";
+        QTest::newRow("backslash") << "a\\b.lmx"
+                                   << "b.lmx";
+        QTest::newRow("mixed") << "a/b\\c/d.lmx"
+                               << "d.lmx";
+        QTest::newRow("absolute") << "/etc/abs.lmx"
+                                  << "abs.lmx";
+        QTest::newRow("drive") << "C:\\data\\win.lmx"
+                               << "win.lmx";
+        QTest::newRow("folder entry") << "engines/"
+                                      << "";
+        QTest::newRow("dot") << "a/."
+                             << ".";
+        QTest::newRow("dot dot") << "a\\.."
+                                 << "..";
     }
     void lastNamePart()
     {
@@ -85,7 +95,7 @@ private slots:
         QFETCH(QString, file);
         auto before = snapshot(m_base);
         QVERIFY(ZipTestArchive().file(entry, kNew).write(m_archive));
-        before = snapshot(m_base);   // with the archive
+        before = snapshot(m_base);  // with the archive
 
         const ExtractResult r = ArchiveExtractor().extract(m_archive, m_data);
         QVERIFY2(r.ok(), qPrintable(r.error.text));
@@ -175,16 +185,23 @@ private slots:
         QStringList seen;
         x.setProgress([&](const ExtractProgress &p) {
             switch (p.step) {
-            case ExtractProgress::Step::DirectoryRead: seen << QStringLiteral("dir %1").arg(p.count); break;
-            case ExtractProgress::Step::EntryDone: seen << QStringLiteral("done %1 %2").arg(p.index).arg(p.name); break;
-            case ExtractProgress::Step::Installed: seen << QStringLiteral("installed %1").arg(p.name); break;
-            default: break;
+            case ExtractProgress::Step::DirectoryRead:
+                seen << QStringLiteral("dir %1").arg(p.count);
+                break;
+            case ExtractProgress::Step::EntryDone:
+                seen << QStringLiteral("done %1 %2").arg(p.index).arg(p.name);
+                break;
+            case ExtractProgress::Step::Installed:
+                seen << QStringLiteral("installed %1").arg(p.name);
+                break;
+            default:
+                break;
             }
         });
         QVERIFY(x.extract(m_archive, m_data).ok());
-        QCOMPARE(seen, (QStringList{QStringLiteral("dir 3"), QStringLiteral("done 0 a.lmx"),
-                                    QStringLiteral("done 2 f/b.lmx"), QStringLiteral("installed a.lmx"),
-                                    QStringLiteral("installed b.lmx")}));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("dir 3"), QStringLiteral("done 0 a.lmx"), QStringLiteral("done 2 f/b.lmx"),
+                              QStringLiteral("installed a.lmx"), QStringLiteral("installed b.lmx")}));
     }
 
     // Every failure: reported with its kind, data/ byte for byte as before
@@ -302,7 +319,8 @@ private slots:
     void textsOfSomeFailures()
     {
         QVERIFY(ZipTestArchive().link("evil.lmx", "/etc/passwd").write(m_archive));
-        QCOMPARE(ArchiveExtractor().extract(m_archive, m_data).error.text, QStringLiteral("Not a regular file: evil.lmx"));
+        QCOMPARE(ArchiveExtractor().extract(m_archive, m_data).error.text,
+                 QStringLiteral("Not a regular file: evil.lmx"));
         ExtractLimits small;
         small.maxEntries = 2;
         QVERIFY(ZipTestArchive().file("a", "1").file("b", "2").file("c", "3").write(m_archive));

@@ -64,11 +64,22 @@ void TestCategories::tableShape()
 
     // Group boundaries: first and last entry of each group.
     const QList<QPair<int, QString>> starts = {
-        {0, "Arts & Entertainment"}, {11, "Automotive"}, {18, "Business"},
-        {29, "Communications"}, {36, "Computer"}, {46, "Consumer"}, {63, "Education"},
-        {71, "Government"}, {72, "Manufacturing"}, {88, "Medical"}, {98, "Military"},
-        {101, "Real Estate"}, {111, "Technology"}, {118, "Transportation"},
-        {131, "Travel"}, {139, "Sports"},
+        {0, "Arts & Entertainment"},
+        {11, "Automotive"},
+        {18, "Business"},
+        {29, "Communications"},
+        {36, "Computer"},
+        {46, "Consumer"},
+        {63, "Education"},
+        {71, "Government"},
+        {72, "Manufacturing"},
+        {88, "Medical"},
+        {98, "Military"},
+        {101, "Real Estate"},
+        {111, "Technology"},
+        {118, "Transportation"},
+        {131, "Travel"},
+        {139, "Sports"},
     };
     for (int i = 0; i < starts.size(); ++i) {
         const int first = starts.at(i).first;

@@ -28,7 +28,7 @@ quint16 deadPort()
 
 const QByteArray kOld = "Old Engine\r\n";
 
-} // namespace
+}  // namespace
 
 class TestDataUpdate : public QObject
 {
@@ -39,10 +39,7 @@ private:
     QString m_base;
     int m_runs = 0;
 
-    QByteArray archive(const ZipTestArchive &zip)
-    {
-        return zip.bytes(m_tmp.path() + QStringLiteral("/scratch.zip"));
-    }
+    QByteArray archive(const ZipTestArchive &zip) { return zip.bytes(m_tmp.path() + QStringLiteral("/scratch.zip")); }
     QByteArray normalArchive()
     {
         return archive(ZipTestArchive()
@@ -84,19 +81,13 @@ private slots:
 
         const QString n = QString::number(zip.size());
         const QStringList expected = {
-            QStringLiteral("Starting Update"),
-            QStringLiteral("About to Get file"),
-            QStringLiteral("Connected: OK"),
-            QStringLiteral("Header: Content-Type:application/zip"),
-            QStringLiteral("Header: X-Update:7"),
-            QStringLiteral("Header: Content-Length:") + n,
-            n + QStringLiteral(" bytes written"),   // in place of the last header line
-            QStringLiteral("Disconnected: OK"),
-            QStringLiteral("Got File"),
-            QStringLiteral("About to Unzip"),
-            QStringLiteral("Dir Update"),
-            QStringLiteral("Unzipped: sites.lmx"),
-            QStringLiteral("Unzipped: New Engine.lmx"),
+            QStringLiteral("Starting Update"),     QStringLiteral("About to Get file"),
+            QStringLiteral("Connected: OK"),       QStringLiteral("Header: Content-Type:application/zip"),
+            QStringLiteral("Header: X-Update:7"),  QStringLiteral("Header: Content-Length:") + n,
+            n + QStringLiteral(" bytes written"),  // in place of the last header line
+            QStringLiteral("Disconnected: OK"),    QStringLiteral("Got File"),
+            QStringLiteral("About to Unzip"),      QStringLiteral("Dir Update"),
+            QStringLiteral("Unzipped: sites.lmx"), QStringLiteral("Unzipped: New Engine.lmx"),
         };
         QCOMPARE(update.log(), expected);
         QByteArray log;
@@ -134,10 +125,10 @@ private slots:
         QTest::newRow("302 not followed") << "302" << UpdateError::Kind::Download << "151: 302 Found";
         QTest::newRow("refused") << "refused" << UpdateError::Kind::Download << "Connection refused";
         QTest::newRow("truncated") << "truncated" << UpdateError::Kind::Download << "Connection closed";
-        QTest::newRow("announced over 32 MiB") << "announced" << UpdateError::Kind::TooLarge
-                                                << "The update archive is larger than 33554432 bytes.";
-        QTest::newRow("sent over 32 MiB") << "sent" << UpdateError::Kind::TooLarge
-                                           << "The update archive is larger than 33554432 bytes.";
+        QTest::newRow("announced over 32 MiB")
+            << "announced" << UpdateError::Kind::TooLarge << "The update archive is larger than 33554432 bytes.";
+        QTest::newRow("sent over 32 MiB")
+            << "sent" << UpdateError::Kind::TooLarge << "The update archive is larger than 33554432 bytes.";
     }
     void failedDownloads()
     {
@@ -202,13 +193,14 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("barMaximum");
-        QTest::newRow("no length") << qint64(5000) << DataUpdate::UnknownLength << "Received 4K of 2097151K" << 0 << 2147483647;
+        QTest::newRow("no length") << qint64(5000) << DataUpdate::UnknownLength << "Received 4K of 2097151K" << 0
+                                   << 2147483647;
         QTest::newRow("length 5000") << qint64(5000) << qint64(5000) << "Received 4K of 4K" << 100 << 5000;
         QTest::newRow("half") << qint64(2500) << qint64(5000) << "Received 2K of 4K" << 50 << 5000;
-        QTest::newRow("above 22 MB, no length") << qint64(23000000) << DataUpdate::UnknownLength
-                                                << "Received 22460K of 2097151K" << 1 << 2147483647;
-        QTest::newRow("above 22 MB of 30 MB") << qint64(23000000) << qint64(30000000) << "Received 22460K of 29296K" << 76
-                                              << 30000000;
+        QTest::newRow("above 22 MB, no length")
+            << qint64(23000000) << DataUpdate::UnknownLength << "Received 22460K of 2097151K" << 1 << 2147483647;
+        QTest::newRow("above 22 MB of 30 MB")
+            << qint64(23000000) << qint64(30000000) << "Received 22460K of 29296K" << 76 << 30000000;
         QTest::newRow("length 0") << qint64(10) << qint64(0) << "Received 0K of 2097151K" << 0 << 2147483647;
         QTest::newRow("negative length") << qint64(10) << qint64(-7) << "Received 0K of 2097151K" << 0 << 2147483647;
         QTest::newRow("more than announced") << qint64(6000) << qint64(5000) << "Received 5K of 4K" << 100 << 5000;
@@ -290,7 +282,10 @@ private slots:
     void abortDeletesPartialArchive()
     {
         HttpServerFixture server;
-        server.enqueue(ScriptedReply::ok(QByteArray()).withContentLength(10000).chunk(QByteArray(4000, 'a')).chunk(QByteArray(6000, 'b'), -1));
+        server.enqueue(ScriptedReply::ok(QByteArray())
+                           .withContentLength(10000)
+                           .chunk(QByteArray(4000, 'a'))
+                           .chunk(QByteArray(6000, 'b'), -1));
         writeBytes(m_base + QStringLiteral("/lmeng.zip"), "earlier archive");
         DataUpdate update(m_base);
         update.setUrl(server.url());

@@ -29,7 +29,7 @@ QString failure(const std::function<void()> &body)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestDefinitionStore : public QObject
 {

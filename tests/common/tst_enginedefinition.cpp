@@ -26,7 +26,7 @@ QStringList crlfLines(const QString &path)
     if (bytes.count('\n') != bytes.count("\r\n") || bytes.count('\r') != bytes.count("\r\n"))
         return {QStringLiteral("<bare CR or LF>")};
     QList<QByteArray> parts = bytes.split('\n');
-    parts.removeLast();   // after the final line end
+    parts.removeLast();  // after the final line end
     for (const QByteArray &part : parts)
         lines.append(QString::fromUtf8(part.chopped(1)));
     return lines;
@@ -54,9 +54,8 @@ EngineDefinition fullDefinition()
         def.fields[size_t(i)] = QStringLiteral("f_") + keys.at(i).toLower();
     for (int k = 0; k < Categories::Count; ++k)
         def.categories[size_t(k)] = QStringLiteral("v%1=x,y %2").arg(k).arg(Categories::text(k));
-    def.extras = {QStringLiteral("cat,Arts,Music"), QStringLiteral("lang,en"),
-                  QStringLiteral(","), QStringLiteral("flag,"), QStringLiteral("noComma"),
-                  QStringLiteral("q,a=b&c=d")};
+    def.extras = {QStringLiteral("cat,Arts,Music"), QStringLiteral("lang,en"), QStringLiteral(","),
+                  QStringLiteral("flag,"),          QStringLiteral("noComma"), QStringLiteral("q,a=b&c=d")};
     return def;
 }
 
@@ -68,7 +67,7 @@ QStringList runExtras(const QString &path)
     return EngineFile::extraEntries(ini, count);
 }
 
-} // namespace
+}  // namespace
 
 class TestEngineDefinition : public QObject
 {
@@ -116,8 +115,8 @@ void TestEngineDefinition::init()
 
 void TestEngineDefinition::fieldKeysAndAccess()
 {
-    const QStringList expected = {"URL", "TITLE", "DESC", "CATEGORY", "KEYWORDS", "NAME", "EMAIL",
-                                  "COMPANY", "FAX", "PHONE", "COUNTRY", "ZIP", "STATE", "CITY", "ADDRESS"};
+    const QStringList expected = {"URL", "TITLE", "DESC",    "CATEGORY", "KEYWORDS", "NAME", "EMAIL",  "COMPANY",
+                                  "FAX", "PHONE", "COUNTRY", "ZIP",      "STATE",    "CITY", "ADDRESS"};
     QCOMPARE(EngineDefinition::fieldKeys(), expected);
 
     EngineDefinition def;
@@ -164,8 +163,7 @@ void TestEngineDefinition::runSeesEditorNames()
     const IniFile ini(path);
     QCOMPARE(ini.readString("Fields", "category"), QString("f_category"));
     QCOMPARE(ini.readString("Fields", "URL"), QString("f_url"));
-    QCOMPARE(ini.readString("Categories", "117"),
-             QString("v117=x,y Transportation = General"));
+    QCOMPARE(ini.readString("Categories", "117"), QString("v117=x,y Transportation = General"));
     QCOMPARE(ini.readString("ExtraFields", "Extra1"), QString("cat,Arts,Music"));
 
     QString name, value;
@@ -199,19 +197,24 @@ void TestEngineDefinition::emptyDefinitionLayout()
     EngineDefinition().save(path);
 
     QStringList expected;
-    expected << "[SITE]" << "SITENAME=" << "URL=" << "METHOD=" << "ACTION=";
+    expected << "[SITE]"
+             << "SITENAME="
+             << "URL="
+             << "METHOD="
+             << "ACTION=";
     expected << "[FIELDS]";
     for (const QString &k : EngineDefinition::fieldKeys())
         expected << k + "=";
     expected << "[Categories]";
     for (int k = 0; k < 143; ++k)
         expected << QString::number(k) + "=";
-    expected << "[ExtraFields]" << "extrafields=0";
+    expected << "[ExtraFields]"
+             << "extrafields=0";
 
     // Blank lines between sections are allowed; everything else is fixed.
     const QStringList lines = crlfLines(path);
     QCOMPARE(withoutBlankLines(lines), expected);
-    QCOMPARE(expected.size() - 4 - 1, 162);   // the named keys besides the count
+    QCOMPARE(expected.size() - 4 - 1, 162);  // the named keys besides the count
 }
 
 void TestEngineDefinition::resaveKeepsOrderAndLaterEntries()
@@ -236,7 +239,7 @@ void TestEngineDefinition::resaveKeepsOrderAndLaterEntries()
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i) {
         const QString key = before.at(i).section('=', 0, 0);
-        QCOMPARE(after.at(i).section('=', 0, 0), key);   // same key at the same place
+        QCOMPARE(after.at(i).section('=', 0, 0), key);  // same key at the same place
     }
     QVERIFY(after.contains("extrafields=3"));
     QVERIFY(after.contains("extra1=x,1"));
@@ -280,21 +283,19 @@ void TestEngineDefinition::missingFileLoadsEmpty()
 
 void TestEngineDefinition::loadExtrasCount_data()
 {
-    QTest::addColumn<QByteArray>("countLine");     // empty: no count key at all
+    QTest::addColumn<QByteArray>("countLine");  // empty: no count key at all
     QTest::addColumn<QByteArray>("entryLines");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("error");            // expected message, or empty
+    QTest::addColumn<QString>("error");  // expected message, or empty
 
     const QByteArray three = "extra1=a,1\r\nextra2=b,2\r\nextra3=c,3\r\n";
     const QStringList all = {"a,1", "b,2", "c,3"};
 
     QTest::newRow("missing") << QByteArray() << three << QStringList() << QString();
-    QTest::newRow("empty") << QByteArray("extrafields=") << three << QStringList()
-                           << "'' is not a valid integer value";
+    QTest::newRow("empty") << QByteArray("extrafields=") << three << QStringList() << "'' is not a valid integer value";
     QTest::newRow("zero") << QByteArray("extrafields=0") << three << QStringList() << QString();
     QTest::newRow("three") << QByteArray("extrafields=3") << three << all << QString();
-    QTest::newRow("two of three") << QByteArray("extrafields=2") << three
-                                  << QStringList({"a,1", "b,2"}) << QString();
+    QTest::newRow("two of three") << QByteArray("extrafields=2") << three << QStringList({"a,1", "b,2"}) << QString();
     QTest::newRow("minus one") << QByteArray("extrafields=-1") << three << QStringList() << QString();
     QTest::newRow("not a number") << QByteArray("extrafields=abc") << three << QStringList()
                                   << "'abc' is not a valid integer value";
@@ -304,17 +305,15 @@ void TestEngineDefinition::loadExtrasCount_data()
     QTest::newRow("256 no wrap") << QByteArray("extrafields=256") << three << all << QString();
     QTest::newRow("257 no wrap") << QByteArray("extrafields=257") << three << all << QString();
     QTest::newRow("largest") << QByteArray("extrafields=2147483647") << three << all << QString();
-    QTest::newRow("gap") << QByteArray("extrafields=3")
-                         << QByteArray("extra1=a,1\r\nextra3=c,3\r\nextra4=d,4\r\n")
+    QTest::newRow("gap") << QByteArray("extrafields=3") << QByteArray("extra1=a,1\r\nextra3=c,3\r\nextra4=d,4\r\n")
                          << QStringList({"a,1", "c,3"}) << QString();
     QTest::newRow("entry order in file") << QByteArray("extrafields=3")
-                                         << QByteArray("extra3=c,3\r\nextra1=a,1\r\nextra2=b,2\r\n")
-                                         << all << QString();
-    QTest::newRow("leading zero key ignored") << QByteArray("extrafields=2")
-                                              << QByteArray("extra01=z\r\nextra2=b,2\r\n")
-                                              << QStringList({"b,2"}) << QString();
-    QTest::newRow("empty entry kept") << QByteArray("extrafields=2")
-                                      << QByteArray("extra1=\r\nextra2=b,2\r\n")
+                                         << QByteArray("extra3=c,3\r\nextra1=a,1\r\nextra2=b,2\r\n") << all
+                                         << QString();
+    QTest::newRow("leading zero key ignored")
+        << QByteArray("extrafields=2") << QByteArray("extra01=z\r\nextra2=b,2\r\n") << QStringList({"b,2"})
+        << QString();
+    QTest::newRow("empty entry kept") << QByteArray("extrafields=2") << QByteArray("extra1=\r\nextra2=b,2\r\n")
                                       << QStringList({"", "b,2"}) << QString();
 }
 
@@ -386,14 +385,22 @@ void TestEngineDefinition::splitPair_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("value with commas") << "cat,Arts,Music" << true << "cat" << "Arts,Music";
-    QTest::newRow("plain") << "lang,en" << true << "lang" << "en";
-    QTest::newRow("comma alone") << "," << true << "" << "";
-    QTest::newRow("name and comma") << "flag," << true << "flag" << "";
-    QTest::newRow("comma and value") << ",v" << true << "" << "v";
-    QTest::newRow("blanks kept") << " a , b " << true << " a " << " b ";
-    QTest::newRow("no comma") << "noComma" << false << "" << "";
-    QTest::newRow("empty") << "" << false << "" << "";
+    QTest::newRow("value with commas") << "cat,Arts,Music" << true << "cat"
+                                       << "Arts,Music";
+    QTest::newRow("plain") << "lang,en" << true << "lang"
+                           << "en";
+    QTest::newRow("comma alone") << "," << true << ""
+                                 << "";
+    QTest::newRow("name and comma") << "flag," << true << "flag"
+                                    << "";
+    QTest::newRow("comma and value") << ",v" << true << ""
+                                     << "v";
+    QTest::newRow("blanks kept") << " a , b " << true << " a "
+                                 << " b ";
+    QTest::newRow("no comma") << "noComma" << false << ""
+                              << "";
+    QTest::newRow("empty") << "" << false << ""
+                           << "";
 }
 
 void TestEngineDefinition::splitPair()
@@ -415,16 +422,26 @@ void TestEngineDefinition::pathFor_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("plain") << "Yahoo" << "/base/data/Yahoo.lmx";
-    QTest::newRow("blank inside") << "Alta Vista" << "/base/data/Alta Vista.lmx";
-    QTest::newRow("dots inside") << "my.engine" << "/base/data/my.engine.lmx";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("dot") << "." << "";
-    QTest::newRow("dot dot") << ".." << "";
-    QTest::newRow("climbs out") << "../etc/passwd" << "";
-    QTest::newRow("slash") << "a/b" << "";
-    QTest::newRow("backslash") << "a\\b" << "";
-    QTest::newRow("line break") << "a\nb" << "";
+    QTest::newRow("plain") << "Yahoo"
+                           << "/base/data/Yahoo.lmx";
+    QTest::newRow("blank inside") << "Alta Vista"
+                                  << "/base/data/Alta Vista.lmx";
+    QTest::newRow("dots inside") << "my.engine"
+                                 << "/base/data/my.engine.lmx";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("dot") << "."
+                         << "";
+    QTest::newRow("dot dot") << ".."
+                             << "";
+    QTest::newRow("climbs out") << "../etc/passwd"
+                                << "";
+    QTest::newRow("slash") << "a/b"
+                           << "";
+    QTest::newRow("backslash") << "a\\b"
+                               << "";
+    QTest::newRow("line break") << "a\nb"
+                                << "";
 }
 
 void TestEngineDefinition::pathFor()
@@ -436,14 +453,14 @@ void TestEngineDefinition::pathFor()
 
 void TestEngineDefinition::customList()
 {
-    const QString data = file("data");   // not there yet: add creates it
+    const QString data = file("data");  // not there yet: add creates it
     QVERIFY(CustomEngineList::read(data).isEmpty());
 
     CustomEngineList::add(data, "Beta");
     CustomEngineList::add(data, "Alpha");
-    CustomEngineList::add(data, "Beta");    // already there
-    CustomEngineList::add(data, "beta");    // differs in case: its own entry
-    CustomEngineList::add(data, "");        // never added
+    CustomEngineList::add(data, "Beta");  // already there
+    CustomEngineList::add(data, "beta");  // differs in case: its own entry
+    CustomEngineList::add(data, "");      // never added
     QCOMPARE(CustomEngineList::path(data), data + "/custeng.lmx");
     QCOMPARE(CustomEngineList::read(data), QStringList({"Beta", "Alpha", "beta"}));
     QCOMPARE(crlfLines(CustomEngineList::path(data)), QStringList({"Beta", "Alpha", "beta"}));
@@ -466,13 +483,13 @@ void TestEngineDefinition::customList()
 void TestEngineDefinition::customListRewrittenWhole()
 {
     const QString data = m_dir->path();
-    writeBytes(CustomEngineList::path(data), "One\nTwo\n");   // written elsewhere, LF only
+    writeBytes(CustomEngineList::path(data), "One\nTwo\n");  // written elsewhere, LF only
 
-    CustomEngineList::add(data, "Two");                        // no new line, still rewritten
+    CustomEngineList::add(data, "Two");  // no new line, still rewritten
     QCOMPARE(readBytesOrEmpty(CustomEngineList::path(data)), QByteArray("One\r\nTwo\r\n"));
 
     writeBytes(CustomEngineList::path(data), "One\nTwo\n");
-    CustomEngineList::remove(data, "Three");                   // not there, still rewritten
+    CustomEngineList::remove(data, "Three");  // not there, still rewritten
     QCOMPARE(readBytesOrEmpty(CustomEngineList::path(data)), QByteArray("One\r\nTwo\r\n"));
 }
 
@@ -545,8 +562,7 @@ void TestEngineDefinition::names_data()
     QTest::newRow("C1 last (U+009F)") << withChar(0x9F) << false << false << false << false << false;
     QTest::newRow("C1 alone") << QString(QChar(0x8D)) << false << false << false << false << false;
     QTest::newRow("line separator (U+2028)") << withChar(0x2028) << false << false << false << false << false;
-    QTest::newRow("paragraph separator (U+2029)")
-        << withChar(0x2029) << false << false << false << false << false;
+    QTest::newRow("paragraph separator (U+2029)") << withChar(0x2029) << false << false << false << false << false;
     QTest::newRow("C0 (U+001F)") << withChar(0x1F) << false << false << false << false << false;
     QTest::newRow("DEL (U+007F)") << withChar(0x7F) << false << false << false << false << false;
     // Their neighbours are ordinary characters.

@@ -10,13 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 const QByteArray kSep = "=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n";
 const QByteArray kHeader = "Lumaro Error Log...\r\n";
 
-} // namespace
+}  // namespace
 
 class TestErrorLogFile : public QObject
 {
@@ -48,16 +47,15 @@ void TestErrorLogFile::entryBytes_data()
 
     QTest::newRow("timed out") << "timedout" << QStringList{"Alta Vista"}
                                << (kSep + "Engine Timed Out: Alta Vista\r\n");
-    QTest::newRow("skipped") << "skipped" << QStringList{"HotBot"}
-                             << (kSep + "User Skipped Engine: HotBot\r\n");
-    QTest::newRow("failed")
-        << "failed"
-        << QStringList{"151: 404 Not Found", "My Engine", "http://add.example/add.html", "POST",
-                       "http://add.example/cgi-bin/add"}
-        << (kSep + "Error   : 151: 404 Not Found Site Name: My Engine\r\n"
-                   "URL     : http://add.example/add.html\r\n"
-                   "Method  : POST\r\n"
-                   "Action  : http://add.example/cgi-bin/add\r\n");
+    QTest::newRow("skipped") << "skipped" << QStringList{"HotBot"} << (kSep + "User Skipped Engine: HotBot\r\n");
+    QTest::newRow("failed") << "failed"
+                            << QStringList{"151: 404 Not Found", "My Engine", "http://add.example/add.html", "POST",
+                                           "http://add.example/cgi-bin/add"}
+                            << (kSep
+                                + "Error   : 151: 404 Not Found Site Name: My Engine\r\n"
+                                  "URL     : http://add.example/add.html\r\n"
+                                  "Method  : POST\r\n"
+                                  "Action  : http://add.example/cgi-bin/add\r\n");
     QTest::newRow("failed, empty values")
         << "failed" << QStringList{"Unknown method: ", "E", "", "", ""}
         << (kSep + "Error   : Unknown method:  Site Name: E\r\nURL     : \r\nMethod  : \r\nAction  : \r\n");
@@ -106,8 +104,8 @@ void TestErrorLogFile::nothingWrittenWithoutFile()
     else if (kind == 1)
         wrote = ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("E"));
     else
-        wrote = ErrorLogFile::appendFailed(dir.path(), QStringLiteral("m"), QStringLiteral("E"),
-                                           QString(), QString(), QString());
+        wrote = ErrorLogFile::appendFailed(dir.path(), QStringLiteral("m"), QStringLiteral("E"), QString(), QString(),
+                                           QString());
     QVERIFY(!wrote);
     QVERIFY(!ErrorLogFile::exists(dir.path()));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
@@ -122,8 +120,9 @@ void TestErrorLogFile::entriesFollowEachOther()
     writeBytes(path, "older text without line end");
     QVERIFY(ErrorLogFile::appendSkipped(dir.path(), QStringLiteral("A")));
     QVERIFY(ErrorLogFile::appendTimedOut(dir.path(), QStringLiteral("B")));
-    QCOMPARE(readBytesOrEmpty(path), QByteArray("older text without line end") + kSep + "User Skipped Engine: A\r\n"
-                                + kSep + "Engine Timed Out: B\r\n");
+    QCOMPARE(readBytesOrEmpty(path),
+             QByteArray("older text without line end") + kSep + "User Skipped Engine: A\r\n" + kSep
+                 + "Engine Timed Out: B\r\n");
 }
 
 void TestErrorLogFile::clearWritesHeaderOnly()

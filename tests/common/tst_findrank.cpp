@@ -23,15 +23,15 @@ void TestFindrank::table_data()
     QTest::addColumn<QByteArray>("site");
     QTest::addColumn<int>("rank");
 
-    const QByteArray three = "1. 90%</b> http://a.com/ x\r\n2. 80%</b> http://b.com/ y\r\n3. 70%</b> http://mysite.com/ z\r\n";
+    const QByteArray three =
+        "1. 90%</b> http://a.com/ x\r\n2. 80%</b> http://b.com/ y\r\n3. 70%</b> http://mysite.com/ z\r\n";
     QTest::newRow("third link") << three << QByteArray("%</b>") << QByteArray(" ") << QByteArray("mysite.com") << 3;
     QTest::newRow("first link") << three << QByteArray("%</b>") << QByteArray(" ") << QByteArray("a.com/") << 1;
     QTest::newRow("not on the page") << three << QByteArray("%</b>") << QByteArray(" ") << QByteArray("other.com") << 0;
     QTest::newRow("marker absent") << QByteArray("http://mysite.com/ http://mysite.com/") << QByteArray("%</b>")
                                    << QByteArray(" ") << QByteArray("mysite.com") << 0;
-    QTest::newRow("marker in other letter case")
-        << QByteArray("90%</B> http://mysite.com/ ") << QByteArray("%</b>") << QByteArray(" ") << QByteArray("mysite.com")
-        << 0;
+    QTest::newRow("marker in other letter case") << QByteArray("90%</B> http://mysite.com/ ") << QByteArray("%</b>")
+                                                 << QByteArray(" ") << QByteArray("mysite.com") << 0;
     QTest::newRow("site in capitals") << QByteArray("90%</b> http://www.mysite.com/ ") << QByteArray("%</b>")
                                       << QByteArray(" ") << QByteArray("WWW.MySite.COM") << 1;
     QTest::newRow("link in capitals") << QByteArray("90%</b> http://WWW.MYSITE.COM/ ") << QByteArray("%</b>")
@@ -41,9 +41,9 @@ void TestFindrank::table_data()
     QTest::newRow("empty site") << three << QByteArray("%</b>") << QByteArray(" ") << QByteArray() << 0;
     // No terminator after the last link: it runs to the end of the page, so
     // the site anywhere after it counts as that link.
-    QTest::newRow("terminator absent")
-        << QByteArray("% </B><A HREF=http://a.com/>A</A>\r\n% </B><A HREF=http://b.com/>B\r\n<p>see mysite.com</p>")
-        << QByteArray("% </B>") << QByteArray("</A>") << QByteArray("mysite.com") << 2;
+    QTest::newRow("terminator absent") << QByteArray(
+        "% </B><A HREF=http://a.com/>A</A>\r\n% </B><A HREF=http://b.com/>B\r\n<p>see mysite.com</p>")
+                                       << QByteArray("% </B>") << QByteArray("</A>") << QByteArray("mysite.com") << 2;
     QTest::newRow("site after the terminator is not in the link")
         << QByteArray("90%</b> http://a.com/ mysite.com") << QByteArray("%</b>") << QByteArray(" ")
         << QByteArray("mysite.com") << 0;
@@ -61,10 +61,11 @@ void TestFindrank::table_data()
                                         << QByteArray(" ") << QByteArray("http://mysite.com") << 1;
     QTest::newRow("other scheme in the site") << QByteArray("90%</b> http://mysite.com/ ") << QByteArray("%</b>")
                                               << QByteArray(" ") << QByteArray("https://mysite.com") << 0;
-    QTest::newRow("AOL NetFind marker")
-        << QByteArray("<font face=\"geneva,arial\"><a href=\"http://mysite.com/\">") << QByteArray("geneva,arial\">")
-        << QByteArray(" ") << QByteArray("mysite.com") << 1;
-    QTest::newRow("HotBot terminator") << QByteArray("1. </B>http://a.com/ 70%</font> 2. </B>http://mysite.com/ 60%</font>")
+    QTest::newRow("AOL NetFind marker") << QByteArray("<font face=\"geneva,arial\"><a href=\"http://mysite.com/\">")
+                                        << QByteArray("geneva,arial\">") << QByteArray(" ") << QByteArray("mysite.com")
+                                        << 1;
+    QTest::newRow("HotBot terminator") << QByteArray(
+        "1. </B>http://a.com/ 70%</font> 2. </B>http://mysite.com/ 60%</font>")
                                        << QByteArray(". </B>") << QByteArray("%</font>") << QByteArray("mysite.com")
                                        << 2;
     QTest::newRow("empty page") << QByteArray() << QByteArray("%</b>") << QByteArray(" ") << QByteArray("mysite.com")

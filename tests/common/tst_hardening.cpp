@@ -26,7 +26,6 @@ private slots:
     void dataFileNamesHaveNoDefinition_data();
     void dataFileNamesHaveNoDefinition();
 
-
     void plainListLineBreaks_data();
     void plainListLineBreaks();
 
@@ -40,7 +39,8 @@ void TestHardening::refusedMessageShowsNoLineBreak_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("CR LF") << "a\r\nb" << "\"a  b\"";
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "\"a  b\"";
     QTest::newRow("next line") << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << "\"a b\"";
     QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << "\"a b\"";
     QTest::newRow("paragraph separator") << QStringLiteral("a") + QChar(0x2029) << "\"a \"";
@@ -105,8 +105,8 @@ void TestHardening::plainListLineBreaks_data()
                                   << QStringList{"a  b", "c"};
     QTest::newRow("LF inside") << QStringList{"one\ntwo"} << QByteArray("one two\r\n") << QStringList{"one two"};
     QTest::newRow("CR inside") << QStringList{"one\rtwo"} << QByteArray("one two\r\n") << QStringList{"one two"};
-    QTest::newRow("line breaks at the ends") << QStringList{"\nx\r", "y"} << QByteArray(" x \r\ny\r\n")
-                                             << QStringList{" x ", "y"};
+    QTest::newRow("line breaks at the ends")
+        << QStringList{"\nx\r", "y"} << QByteArray(" x \r\ny\r\n") << QStringList{" x ", "y"};
     QTest::newRow("line break alone") << QStringList{"a", "\r\n", "b"} << QByteArray("a\r\n  \r\nb\r\n")
                                       << QStringList{"a", "  ", "b"};
     QTest::newRow("plain entries") << QStringList{"Excite", "", "Yahoo"} << QByteArray("Excite\r\n\r\nYahoo\r\n")

@@ -81,8 +81,8 @@ QByteArray normalTarget(const QByteArray &target)
             continue;
         }
         const char c = char(high * 16 + low);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '.' || c == '_' || c == '~')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~')
             out += c;
         else
             out += '%' + target.mid(i + 1, 2).toUpper();
@@ -92,8 +92,7 @@ QByteArray normalTarget(const QByteArray &target)
 }
 
 // Runs the call and gives the HttpError message, or a null string on success.
-template <typename F>
-QString failureOf(F &&call)
+template <typename F> QString failureOf(F &&call)
 {
     try {
         call();
@@ -159,13 +158,12 @@ private:
             if (old.first == name)
                 return;
         }
-        m_saved.append(qMakePair(QByteArray(name),
-                                 qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()));
+        m_saved.append(qMakePair(QByteArray(name), qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()));
     }
     QList<QPair<QByteArray, QByteArray>> m_saved;
 };
 
-} // namespace
+}  // namespace
 
 class TestHttpClient : public QObject
 {
@@ -210,15 +208,15 @@ private slots:
 void TestHttpClient::statusLine_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
-    QTest::addColumn<QString>("error");      // null: success
+    QTest::addColumn<QString>("error");  // null: success
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("200 OK") << ScriptedReply::ok("hello") << QString() << 200 << "OK";
     QTest::newRow("204 No Content") << ScriptedReply::status(204, "No Content") << QString() << 204 << "No Content";
     QTest::newRow("299 still success") << ScriptedReply::status(299, "Whatever", "x") << QString() << 299 << "Whatever";
-    QTest::newRow("HTTP/1.0 reply")
-        << ScriptedReply::ok("old").withStatusLine("HTTP/1.0 200 OK") << QString() << 200 << "OK";
+    QTest::newRow("HTTP/1.0 reply") << ScriptedReply::ok("old").withStatusLine("HTTP/1.0 200 OK") << QString() << 200
+                                    << "OK";
     for (const char *reason : {"Found", "Moved Temporarily", "Document Found", "Moved"}) {
         QTest::newRow(qPrintable(QStringLiteral("302 ") + QLatin1String(reason)))
             << ScriptedReply::status(302, reason, "see elsewhere").header("Location", "/elsewhere")
@@ -227,19 +225,18 @@ void TestHttpClient::statusLine_data()
     QTest::newRow("301 absolute Location")
         << ScriptedReply::status(301, "Moved Permanently").header("Location", "http://127.0.0.1:9/elsewhere")
         << "151: 301 Moved Permanently" << 301 << "Moved Permanently";
-    QTest::newRow("300 Multiple Choices") << ScriptedReply::status(300, "Multiple Choices")
-                                          << "151: 300 Multiple Choices" << 300 << "Multiple Choices";
+    QTest::newRow("300 Multiple Choices")
+        << ScriptedReply::status(300, "Multiple Choices") << "151: 300 Multiple Choices" << 300 << "Multiple Choices";
     QTest::newRow("302 without reason")
-        << ScriptedReply::status(302, "").withStatusLine("HTTP/1.1 302").header("Location", "/elsewhere")
-        << "151: 302" << 302 << "";
+        << ScriptedReply::status(302, "").withStatusLine("HTTP/1.1 302").header("Location", "/elsewhere") << "151: 302"
+        << 302 << "";
     QTest::newRow("401 Unauthorized")
         << ScriptedReply::status(401, "Unauthorized", "no").header("WWW-Authenticate", "Basic realm=\"x\"")
         << "151: 401 Unauthorized" << 401 << "Unauthorized";
-    QTest::newRow("404 Not Found") << ScriptedReply::status(404, "Not Found", "missing")
-                                   << "151: 404 Not Found" << 404 << "Not Found";
+    QTest::newRow("404 Not Found") << ScriptedReply::status(404, "Not Found", "missing") << "151: 404 Not Found" << 404
+                                   << "Not Found";
     QTest::newRow("500 Internal Server Error") << ScriptedReply::status(500, "Internal Server Error", "oops")
-                                               << "151: 500 Internal Server Error" << 500
-                                               << "Internal Server Error";
+                                               << "151: 500 Internal Server Error" << 500 << "Internal Server Error";
 }
 
 void TestHttpClient::statusLine()
@@ -276,8 +273,7 @@ void TestHttpClient::networkFailure_data()
 
     QTest::newRow("connection refused") << true << ScriptedReply();
     QTest::newRow("closed without a reply") << false << ScriptedReply::closeAtOnce();
-    QTest::newRow("body cut short")
-        << false << ScriptedReply::ok("short").withContentLength(100);
+    QTest::newRow("body cut short") << false << ScriptedReply::ok("short").withContentLength(100);
     QTest::newRow("body cut short after a pause")
         << false << ScriptedReply::ok(QByteArray()).chunk("abc").chunk("def", 20).withContentLength(5000);
     QTest::newRow("not HTTP") << false << ScriptedReply::raw("hello there\r\n\r\n");
@@ -293,8 +289,7 @@ void TestHttpClient::networkFailure()
     // before any reply: every attempt meets the same fault.
     for (int i = 0; i < 8; ++i)
         server.enqueue(reply);
-    const QString url = refused ? QStringLiteral("http://127.0.0.1:%1/add").arg(deadPort())
-                                : server.url("/add");
+    const QString url = refused ? QStringLiteral("http://127.0.0.1:%1/add").arg(deadPort()) : server.url("/add");
     HttpClient client;
     EventLog log(&client);
     const QString failure = failureOf([&] { client.get(url); });
@@ -317,26 +312,22 @@ void TestHttpClient::requestAsSent_data()
     QTest::addColumn<bool>("isPost");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("agent");
-    QTest::addColumn<QString>("contentType");   // null: the default
+    QTest::addColumn<QString>("contentType");  // null: the default
     QTest::addColumn<QByteArray>("sentAgent");
     QTest::addColumn<QByteArray>("sentType");
 
     const QByteArray form = "application/x-www-form-urlencoded";
     QTest::newRow("GET") << false << QByteArray() << "Lumaro" << QString() << QByteArray("Lumaro") << form;
-    QTest::newRow("POST form")
-        << true << QByteArray("url=http%3A%2F%2Fexample.com%2F&email=a%40b.c&title=My+Site")
-        << "Lumaro" << QString() << QByteArray("Lumaro") << form;
+    QTest::newRow("POST form") << true << QByteArray("url=http%3A%2F%2Fexample.com%2F&email=a%40b.c&title=My+Site")
+                               << "Lumaro" << QString() << QByteArray("Lumaro") << form;
     static const char odd[] = "a=%ZZ&b=+ +&c=\xc3\xa9\xff&d=\0end";
     QTest::newRow("POST bytes kept exactly")
-        << true << QByteArray(odd, sizeof(odd) - 1)
-        << "Lumaro" << QString() << QByteArray("Lumaro") << form;
+        << true << QByteArray(odd, sizeof(odd) - 1) << "Lumaro" << QString() << QByteArray("Lumaro") << form;
     QTest::newRow("POST empty body") << true << QByteArray() << "Lumaro" << QString() << QByteArray("Lumaro") << form;
-    QTest::newRow("other content type")
-        << true << QByteArray("x") << "Forgewright/1.0" << "text/plain"
-        << QByteArray("Forgewright/1.0") << QByteArray("text/plain");
-    QTest::newRow("line break in agent stays one header")
-        << false << QByteArray() << "Lumaro\r\nX-Injected: 1" << QString()
-        << QByteArray("Lumaro  X-Injected: 1") << form;
+    QTest::newRow("other content type") << true << QByteArray("x") << "Forgewright/1.0"
+                                        << "text/plain" << QByteArray("Forgewright/1.0") << QByteArray("text/plain");
+    QTest::newRow("line break in agent stays one header") << false << QByteArray() << "Lumaro\r\nX-Injected: 1"
+                                                          << QString() << QByteArray("Lumaro  X-Injected: 1") << form;
 }
 
 void TestHttpClient::requestAsSent()
@@ -379,8 +370,8 @@ void TestHttpClient::requestAsSent()
 // a "%" that starts no escape is sent as "%25".
 void TestHttpClient::urlEscapesKept_data()
 {
-    QTest::addColumn<QString>("target");     // path and query as written
-    QTest::addColumn<QByteArray>("sent");    // the request target on the wire
+    QTest::addColumn<QString>("target");   // path and query as written
+    QTest::addColumn<QByteArray>("sent");  // the request target on the wire
 
     QTest::newRow("lone percent among escapes")
         << "/cgi?f=%2F&g=%41&p=%2b%3D&c=%zz" << QByteArray("/cgi?f=%2F&g=%41&p=%2b%3D&c=%25zz");
@@ -393,7 +384,8 @@ void TestHttpClient::urlEscapesKept_data()
     QTest::newRow("escaped slash in the path") << "/a%2Fb/c?x=%2F" << QByteArray("/a%2Fb/c?x=%2F");
     QTest::newRow("lone percent in the path") << "/50%/x%2Fy?q=1" << QByteArray("/50%25/x%2Fy?q=1");
     QTest::newRow("plus and escaped plus") << "/cgi?q=a+b%2Bc" << QByteArray("/cgi?q=a+b%2Bc");
-    QTest::newRow("blank and non-ASCII") << QString::fromUtf8("/cgi?q=a b&n=\xc3\xa9" "%zz")
+    QTest::newRow("blank and non-ASCII") << QString::fromUtf8("/cgi?q=a b&n=\xc3\xa9"
+                                                              "%zz")
                                          << QByteArray("/cgi?q=a%20b&n=%C3%A9%25zz");
 }
 
@@ -419,20 +411,31 @@ void TestHttpClient::urlEscapesKept()
 
 void TestHttpClient::refusedUrl_data()
 {
-    QTest::addColumn<QString>("url");     // %1: the server's host:port
-    QTest::addColumn<QString>("error");   // null: sent and answered
+    QTest::addColumn<QString>("url");    // %1: the server's host:port
+    QTest::addColumn<QString>("error");  // null: sent and answered
 
-    QTest::newRow("file") << "file:///etc/passwd" << "Unsupported URL scheme: file";
-    QTest::newRow("FILE upper case") << "FILE:///etc/passwd" << "Unsupported URL scheme: file";
-    QTest::newRow("ftp to the server") << "ftp://%1/x" << "Unsupported URL scheme: ftp";
-    QTest::newRow("data") << "data:text/plain,hello" << "Unsupported URL scheme: data";
-    QTest::newRow("qrc") << "qrc:/x" << "Unsupported URL scheme: qrc";
-    QTest::newRow("no scheme") << "www.example.com/add" << "Invalid URL: www.example.com/add";
-    QTest::newRow("host taken for a scheme") << "localhost:80/add" << "Unsupported URL scheme: localhost";
-    QTest::newRow("relative") << "/cgi-bin/add" << "Invalid URL: /cgi-bin/add";
-    QTest::newRow("empty") << "" << "Invalid URL: ";
-    QTest::newRow("no host") << "http:///x" << "Invalid URL: http:///x";
-    QTest::newRow("bad port") << "http://127.0.0.1:99999/x" << "Invalid URL: http://127.0.0.1:99999/x";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "Unsupported URL scheme: file";
+    QTest::newRow("FILE upper case") << "FILE:///etc/passwd"
+                                     << "Unsupported URL scheme: file";
+    QTest::newRow("ftp to the server") << "ftp://%1/x"
+                                       << "Unsupported URL scheme: ftp";
+    QTest::newRow("data") << "data:text/plain,hello"
+                          << "Unsupported URL scheme: data";
+    QTest::newRow("qrc") << "qrc:/x"
+                         << "Unsupported URL scheme: qrc";
+    QTest::newRow("no scheme") << "www.example.com/add"
+                               << "Invalid URL: www.example.com/add";
+    QTest::newRow("host taken for a scheme") << "localhost:80/add"
+                                             << "Unsupported URL scheme: localhost";
+    QTest::newRow("relative") << "/cgi-bin/add"
+                              << "Invalid URL: /cgi-bin/add";
+    QTest::newRow("empty") << ""
+                           << "Invalid URL: ";
+    QTest::newRow("no host") << "http:///x"
+                             << "Invalid URL: http:///x";
+    QTest::newRow("bad port") << "http://127.0.0.1:99999/x"
+                              << "Invalid URL: http://127.0.0.1:99999/x";
     QTest::newRow("HTTP upper case is sent") << "HTTP://%1/x" << QString();
     QTest::newRow("http is sent") << "http://%1/x" << QString();
 }
@@ -466,7 +469,7 @@ void TestHttpClient::refusedUrl()
 
 void TestHttpClient::transferEvents_data()
 {
-    QTest::addColumn<bool>("stepped");   // each chunk goes only once the previous one was reported
+    QTest::addColumn<bool>("stepped");  // each chunk goes only once the previous one was reported
     QTest::newRow("stepped chunks") << true;
     QTest::newRow("chunks after pauses") << false;
 }
@@ -545,14 +548,14 @@ void TestHttpClient::abortWhileWaiting()
     else
         server.enqueue(ScriptedReply::hang());
     HttpClient client;
-    client.setTimeout(60000); // only so that a broken abort() fails instead of hanging
+    client.setTimeout(60000);  // only so that a broken abort() fails instead of hanging
     EventLog log(&client);
 
     int abortCalls = 0;
     auto doAbort = [&] {
         ++abortCalls;
         client.abort();
-        QVERIFY(client.isBusy()); // the waiting call ends once the handler returns
+        QVERIFY(client.isBusy());  // the waiting call ends once the handler returns
     };
     if (trigger == "timer")
         QTimer::singleShot(100, &client, doAbort);
@@ -712,25 +715,35 @@ void TestHttpClient::errorKinds_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<QString>("message");   // "*": the network layer's own text
+    QTest::addColumn<QString>("message");  // "*": the network layer's own text
 
     const int status = int(HttpError::Kind::Status);
-    QTest::newRow("404") << "404" << status << 404 << "Not Found" << "151: 404 Not Found";
-    QTest::newRow("302 Found") << "302" << status << 302 << "Found" << "151: 302 Found";
-    QTest::newRow("302 without reason") << "302 bare" << status << 302 << "" << "151: 302";
+    QTest::newRow("404") << "404" << status << 404 << "Not Found"
+                         << "151: 404 Not Found";
+    QTest::newRow("302 Found") << "302" << status << 302 << "Found"
+                               << "151: 302 Found";
+    QTest::newRow("302 without reason") << "302 bare" << status << 302 << ""
+                                        << "151: 302";
     QTest::newRow("connection refused") << "refused" << int(HttpError::Kind::Refused) << 0 << ""
                                         << "Connection refused";
-    QTest::newRow("closed without a reply") << "closed" << int(HttpError::Kind::Network) << 0 << "" << "*";
-    QTest::newRow("not HTTP") << "not http" << int(HttpError::Kind::Network) << 0 << "" << "*";
-    QTest::newRow("body cut short") << "short" << int(HttpError::Kind::Network) << 0 << "" << "Connection closed";
+    QTest::newRow("closed without a reply") << "closed" << int(HttpError::Kind::Network) << 0 << ""
+                                            << "*";
+    QTest::newRow("not HTTP") << "not http" << int(HttpError::Kind::Network) << 0 << ""
+                              << "*";
+    QTest::newRow("body cut short") << "short" << int(HttpError::Kind::Network) << 0 << ""
+                                    << "Connection closed";
     QTest::newRow("aborted by the caller") << "abort" << int(HttpError::Kind::Aborted) << 0 << ""
                                            << "Request aborted";
-    QTest::newRow("client deleted") << "delete" << int(HttpError::Kind::Aborted) << 0 << "" << "Request aborted";
-    QTest::newRow("timed out") << "timeout" << int(HttpError::Kind::TimedOut) << 0 << "" << "Request timed out";
+    QTest::newRow("client deleted") << "delete" << int(HttpError::Kind::Aborted) << 0 << ""
+                                    << "Request aborted";
+    QTest::newRow("timed out") << "timeout" << int(HttpError::Kind::TimedOut) << 0 << ""
+                               << "Request timed out";
     QTest::newRow("not an http URL") << "ftp" << int(HttpError::Kind::NotSent) << 0 << ""
                                      << "Unsupported URL scheme: ftp";
-    QTest::newRow("invalid URL") << "invalid" << int(HttpError::Kind::NotSent) << 0 << "" << "Invalid URL: /x";
-    QTest::newRow("client busy") << "busy" << int(HttpError::Kind::NotSent) << 0 << "" << "Client busy";
+    QTest::newRow("invalid URL") << "invalid" << int(HttpError::Kind::NotSent) << 0 << ""
+                                 << "Invalid URL: /x";
+    QTest::newRow("client busy") << "busy" << int(HttpError::Kind::NotSent) << 0 << ""
+                                 << "Client busy";
 }
 
 void TestHttpClient::errorKinds()
@@ -856,8 +869,8 @@ void TestHttpClient::finishedRepliesDoNotPileUp()
         else
             server.enqueue(ScriptedReply::ok("body").withKeepAlive());
     }
-    const QString url = outcome == "refused" ? QStringLiteral("http://127.0.0.1:%1/r").arg(deadPort())
-                                             : server.url("/r");
+    const QString url =
+        outcome == "refused" ? QStringLiteral("http://127.0.0.1:%1/r").arg(deadPort()) : server.url("/r");
     HttpClient client;
     if (outcome == "aborted")
         connect(&client, &HttpClient::startTransfer, &client, &HttpClient::abort);
@@ -865,7 +878,7 @@ void TestHttpClient::finishedRepliesDoNotPileUp()
 
     QStringList failures;
     QList<int> liveReplies;
-    QEventLoop mainLoop;   // stands in for the application's loop
+    QEventLoop mainLoop;  // stands in for the application's loop
     QTimer::singleShot(0, &client, [&] {
         for (int i = 0; i < requests; ++i) {
             failures << failureOf([&] { client.get(url); });
@@ -877,15 +890,15 @@ void TestHttpClient::finishedRepliesDoNotPileUp()
 
     QCOMPARE(liveReplies.size(), requests);
     for (int i = 0; i < requests; ++i)
-        QVERIFY2(liveReplies.at(i) <= 1, qPrintable(QStringLiteral("after request %1: %2 replies alive")
-                                                     .arg(i + 1).arg(liveReplies.at(i))));
+        QVERIFY2(liveReplies.at(i) <= 1,
+                 qPrintable(QStringLiteral("after request %1: %2 replies alive").arg(i + 1).arg(liveReplies.at(i))));
     QVERIFY(client.findChildren<QNetworkReply *>().size() <= 1);
     // Each request had its own outcome.
-    const QString expected = outcome == "answered"     ? QString()
-                           : outcome == "status 500"  ? QStringLiteral("151: 500 Internal Server Error")
-                           : outcome == "aborted"     ? QStringLiteral("Request aborted")
-                           : outcome == "timed out"   ? QStringLiteral("Request timed out")
-                                                      : QStringLiteral("Connection refused");
+    const QString expected = outcome == "answered" ? QString()
+        : outcome == "status 500"                  ? QStringLiteral("151: 500 Internal Server Error")
+        : outcome == "aborted"                     ? QStringLiteral("Request aborted")
+        : outcome == "timed out"                   ? QStringLiteral("Request timed out")
+                                                   : QStringLiteral("Connection refused");
     QCOMPARE(failures, QStringList(QList<QString>(requests, expected)));
     QVERIFY(!client.isBusy());
 }
@@ -976,7 +989,7 @@ void TestHttpClient::outsideProxySettingsIgnored()
     QFETCH(QString, source);
 
     HttpServerFixture server;
-    HttpServerFixture trap;   // plays the outside proxy and records what reaches it
+    HttpServerFixture trap;  // plays the outside proxy and records what reaches it
     const QByteArray trapUrl = trap.url().toLatin1();
     EnvironmentGuard env;
     env.unset("no_proxy");

@@ -15,7 +15,8 @@ namespace {
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -36,7 +37,7 @@ void apply(IniFile &ini, const QStringList &operations)
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestIniFile : public QObject
 {
@@ -82,60 +83,93 @@ void TestIniFile::read_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected");   // read with the default "<def>"
+    QTest::addColumn<QString>("expected");  // read with the default "<def>"
     QTest::addColumn<bool>("exists");
 
     const QByteArray site("[LastSaved]\r\nFORWARD=http://\r\nTITLE=My Site\r\ndesc=Line one \r\nEMPTY=\r\n");
-    QTest::newRow("same case") << site << "LastSaved" << "TITLE" << "My Site" << true;
-    QTest::newRow("section in other case") << site << "LASTSAVED" << "TITLE" << "My Site" << true;
-    QTest::newRow("key in other case") << site << "lastsaved" << "DESC" << "Line one " << true;
-    QTest::newRow("KEY= gives empty") << site << "LastSaved" << "EMPTY" << "" << true;
-    QTest::newRow("missing key gives default") << site << "LastSaved" << "FAX" << "<def>" << false;
-    QTest::newRow("missing section gives default") << site << "Other" << "TITLE" << "<def>" << false;
-    QTest::newRow("value with = and ,")
-        << QByteArray("[Engine]\r\nACTION=http://x.test/cgi?a=b,c=d&e=\r\n")
-        << "engine" << "action" << "http://x.test/cgi?a=b,c=d&e=" << true;
-    QTest::newRow("extra entry with commas")
-        << QByteArray("[Engine]\r\nExtra1=cat,Arts,Music\r\n") << "Engine" << "extra1" << "cat,Arts,Music" << true;
-    QTest::newRow("LF-only file")
-        << QByteArray("[A]\nK1=one\nK2=two\n[B]\nK1=three\n") << "B" << "k1" << "three" << true;
-    QTest::newRow("Windows-1252 file")
-        << QByteArray("[Site]\r\nNAME=Caf\xe9 \x80\r\n") << "Site" << "NAME" << QStringLiteral("Café €") << true;
-    QTest::newRow("UTF-8 file")
-        << QByteArray("[Site]\r\nNAME=Caf\xc3\xa9\r\n") << "Site" << "NAME" << QStringLiteral("Café") << true;
-    QTest::newRow("UTF-8 with BOM")
-        << QByteArray("\xef\xbb\xbf[Site]\r\nNAME=x\r\n") << "Site" << "NAME" << "x" << true;
-    QTest::newRow("names not trimmed, key with blanks")
-        << QByteArray("[S]\r\n KEY =v\r\n") << "S" << " KEY " << "v" << true;
-    QTest::newRow("names not trimmed, bare key misses")
-        << QByteArray("[S]\r\n KEY =v\r\n") << "S" << "KEY" << "<def>" << false;
-    QTest::newRow("section name not trimmed")
-        << QByteArray("[ S ]\r\nK=v\r\n") << "S" << "K" << "<def>" << false;
-    QTest::newRow("value not trimmed") << QByteArray("[S]\r\nK= v \r\n") << "S" << "K" << " v " << true;
-    QTest::newRow("indented bracket line opens no section")
-        << QByteArray("[S]\r\n [T]\r\nK=v\r\n") << "S" << "K" << "v" << true;
-    QTest::newRow("first of duplicate sections wins")
-        << QByteArray("[S]\r\nK=1\r\n[s]\r\nK=2\r\nL=3\r\n") << "S" << "K" << "1" << true;
-    QTest::newRow("key of later duplicate section unseen")
-        << QByteArray("[S]\r\nK=1\r\n[s]\r\nK=2\r\nL=3\r\n") << "S" << "L" << "<def>" << false;
-    QTest::newRow("first of duplicate keys wins")
-        << QByteArray("[S]\r\nK=1\r\nk=2\r\n") << "S" << "K" << "1" << true;
-    QTest::newRow("key before any section belongs to none")
-        << QByteArray("K=0\r\n[S]\r\nX=1\r\n") << "S" << "K" << "<def>" << false;
-    QTest::newRow("last line without break")
-        << QByteArray("[S]\r\nK=last") << "S" << "K" << "last" << true;
-    QTest::newRow("empty section name") << QByteArray("[]\r\nK=v\r\n") << "" << "K" << "v" << true;
-    QTest::newRow("section name with bracket")
-        << QByteArray("[a]b]\r\nK=v\r\n") << "a]b" << "K" << "v" << true;
+    QTest::newRow("same case") << site << "LastSaved"
+                               << "TITLE"
+                               << "My Site" << true;
+    QTest::newRow("section in other case") << site << "LASTSAVED"
+                                           << "TITLE"
+                                           << "My Site" << true;
+    QTest::newRow("key in other case") << site << "lastsaved"
+                                       << "DESC"
+                                       << "Line one " << true;
+    QTest::newRow("KEY= gives empty") << site << "LastSaved"
+                                      << "EMPTY"
+                                      << "" << true;
+    QTest::newRow("missing key gives default") << site << "LastSaved"
+                                               << "FAX"
+                                               << "<def>" << false;
+    QTest::newRow("missing section gives default") << site << "Other"
+                                                   << "TITLE"
+                                                   << "<def>" << false;
+    QTest::newRow("value with = and ,") << QByteArray("[Engine]\r\nACTION=http://x.test/cgi?a=b,c=d&e=\r\n") << "engine"
+                                        << "action"
+                                        << "http://x.test/cgi?a=b,c=d&e=" << true;
+    QTest::newRow("extra entry with commas") << QByteArray("[Engine]\r\nExtra1=cat,Arts,Music\r\n") << "Engine"
+                                             << "extra1"
+                                             << "cat,Arts,Music" << true;
+    QTest::newRow("LF-only file") << QByteArray("[A]\nK1=one\nK2=two\n[B]\nK1=three\n") << "B"
+                                  << "k1"
+                                  << "three" << true;
+    QTest::newRow("Windows-1252 file") << QByteArray("[Site]\r\nNAME=Caf\xe9 \x80\r\n") << "Site"
+                                       << "NAME" << QStringLiteral("Café €") << true;
+    QTest::newRow("UTF-8 file") << QByteArray("[Site]\r\nNAME=Caf\xc3\xa9\r\n") << "Site"
+                                << "NAME" << QStringLiteral("Café") << true;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf[Site]\r\nNAME=x\r\n") << "Site"
+                                    << "NAME"
+                                    << "x" << true;
+    QTest::newRow("names not trimmed, key with blanks") << QByteArray("[S]\r\n KEY =v\r\n") << "S"
+                                                        << " KEY "
+                                                        << "v" << true;
+    QTest::newRow("names not trimmed, bare key misses") << QByteArray("[S]\r\n KEY =v\r\n") << "S"
+                                                        << "KEY"
+                                                        << "<def>" << false;
+    QTest::newRow("section name not trimmed") << QByteArray("[ S ]\r\nK=v\r\n") << "S"
+                                              << "K"
+                                              << "<def>" << false;
+    QTest::newRow("value not trimmed") << QByteArray("[S]\r\nK= v \r\n") << "S"
+                                       << "K"
+                                       << " v " << true;
+    QTest::newRow("indented bracket line opens no section") << QByteArray("[S]\r\n [T]\r\nK=v\r\n") << "S"
+                                                            << "K"
+                                                            << "v" << true;
+    QTest::newRow("first of duplicate sections wins") << QByteArray("[S]\r\nK=1\r\n[s]\r\nK=2\r\nL=3\r\n") << "S"
+                                                      << "K"
+                                                      << "1" << true;
+    QTest::newRow("key of later duplicate section unseen") << QByteArray("[S]\r\nK=1\r\n[s]\r\nK=2\r\nL=3\r\n") << "S"
+                                                           << "L"
+                                                           << "<def>" << false;
+    QTest::newRow("first of duplicate keys wins") << QByteArray("[S]\r\nK=1\r\nk=2\r\n") << "S"
+                                                  << "K"
+                                                  << "1" << true;
+    QTest::newRow("key before any section belongs to none") << QByteArray("K=0\r\n[S]\r\nX=1\r\n") << "S"
+                                                            << "K"
+                                                            << "<def>" << false;
+    QTest::newRow("last line without break") << QByteArray("[S]\r\nK=last") << "S"
+                                             << "K"
+                                             << "last" << true;
+    QTest::newRow("empty section name") << QByteArray("[]\r\nK=v\r\n") << ""
+                                        << "K"
+                                        << "v" << true;
+    QTest::newRow("section name with bracket") << QByteArray("[a]b]\r\nK=v\r\n") << "a]b"
+                                               << "K"
+                                               << "v" << true;
     // A lone CR in a name read from a file compares as the blank it is written as.
-    QTest::newRow("key with lone CR, as read")
-        << QByteArray("[S]\r\nK\r=v\r\n") << "S" << "K\r" << "v" << true;
-    QTest::newRow("key with lone CR, as written")
-        << QByteArray("[S]\r\nK\r=v\r\n") << "S" << "K " << "v" << true;
-    QTest::newRow("section with lone CR, as read")
-        << QByteArray("[S\rT]\r\nK=v\r\n") << "S\rT" << "K" << "v" << true;
-    QTest::newRow("section with lone CR, as written")
-        << QByteArray("[S\rT]\r\nK=v\r\n") << "S T" << "K" << "v" << true;
+    QTest::newRow("key with lone CR, as read") << QByteArray("[S]\r\nK\r=v\r\n") << "S"
+                                               << "K\r"
+                                               << "v" << true;
+    QTest::newRow("key with lone CR, as written") << QByteArray("[S]\r\nK\r=v\r\n") << "S"
+                                                  << "K "
+                                                  << "v" << true;
+    QTest::newRow("section with lone CR, as read") << QByteArray("[S\rT]\r\nK=v\r\n") << "S\rT"
+                                                   << "K"
+                                                   << "v" << true;
+    QTest::newRow("section with lone CR, as written") << QByteArray("[S\rT]\r\nK=v\r\n") << "S T"
+                                                      << "K"
+                                                      << "v" << true;
 }
 
 void TestIniFile::read()
@@ -162,7 +196,7 @@ void TestIniFile::read()
 
 void TestIniFile::writeLayout_data()
 {
-    QTest::addColumn<QByteArray>("before");   // "<none>": no file
+    QTest::addColumn<QByteArray>("before");  // "<none>": no file
     QTest::addColumn<QStringList>("operations");
     QTest::addColumn<QByteArray>("after");
 
@@ -196,20 +230,18 @@ void TestIniFile::writeLayout_data()
         << QByteArray("[A]\r\nK=one  two three four\r\n");
     QTest::newRow("CR and LF in names written as blanks")
         << QByteArray("<none>") << QStringList{"w|Sec\r\ntion|K\ney|v"} << QByteArray("[Sec  tion]\r\nK ey=v\r\n");
-    QTest::newRow("value holding = and ,")
-        << QByteArray("<none>") << QStringList{"w|E|ACTION|http://x.test/a?b=c,d"}
-        << QByteArray("[E]\r\nACTION=http://x.test/a?b=c,d\r\n");
-    QTest::newRow("empty value") << QByteArray("[A]\r\nK=a\r\n") << QStringList{"w|A|K|"} << QByteArray("[A]\r\nK=\r\n");
+    QTest::newRow("value holding = and ,") << QByteArray("<none>") << QStringList{"w|E|ACTION|http://x.test/a?b=c,d"}
+                                           << QByteArray("[E]\r\nACTION=http://x.test/a?b=c,d\r\n");
+    QTest::newRow("empty value") << QByteArray("[A]\r\nK=a\r\n") << QStringList{"w|A|K|"}
+                                 << QByteArray("[A]\r\nK=\r\n");
     QTest::newRow("write goes to first of duplicate sections")
         << QByteArray("[S]\r\nK=1\r\n[s]\r\nK=2\r\n") << QStringList{"w|s|K|9", "w|S|N|n"}
         << QByteArray("[S]\r\nK=9\r\nN=n\r\n[s]\r\nK=2\r\n");
-    QTest::newRow("erase section, every copy")
-        << QByteArray("top\r\n[A]\r\nK=1\r\n[B]\r\nK=2\r\n[a]\r\nK=3\r\n") << QStringList{"e|a"}
-        << QByteArray("top\r\n[B]\r\nK=2\r\n");
+    QTest::newRow("erase section, every copy") << QByteArray("top\r\n[A]\r\nK=1\r\n[B]\r\nK=2\r\n[a]\r\nK=3\r\n")
+                                               << QStringList{"e|a"} << QByteArray("top\r\n[B]\r\nK=2\r\n");
     QTest::newRow("erase then write again starts at end")
         << two << QStringList{"e|A", "w|A|K|new"} << QByteArray("[B]\r\nK=c\r\n[A]\r\nK=new\r\n");
-    QTest::newRow("delete key")
-        << two << QStringList{"d|a|k1"} << QByteArray("[A]\r\nK2=b\r\n\r\n[B]\r\nK=c\r\n");
+    QTest::newRow("delete key") << two << QStringList{"d|a|k1"} << QByteArray("[A]\r\nK2=b\r\n\r\n[B]\r\nK=c\r\n");
     QTest::newRow("delete key then write appends")
         << two << QStringList{"d|A|K1", "w|A|K1|x"} << QByteArray("[A]\r\nK2=b\r\nK1=x\r\n\r\n[B]\r\nK=c\r\n");
     QTest::newRow("write into a section whose name holds a lone CR")

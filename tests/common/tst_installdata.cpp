@@ -24,7 +24,7 @@ QStringList shippedEngines()
     return PlainList::read(dataDir + "/sites.lmx");
 }
 
-} // namespace
+}  // namespace
 
 class TestInstallData : public QObject
 {
@@ -69,12 +69,12 @@ void TestInstallData::engineListNamesAndCoverage()
     const QStringList names = shippedEngines();
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
 
-    const QStringList major = {"AOL NetFind", "Excite", "HotBot", "Infoseek", "Lycos",
+    const QStringList major = {"AOL NetFind",   "Excite",     "HotBot",     "Infoseek", "Lycos",
                                "Lumaro Search", "Webcrawler", "Alta Vista", "Yahoo"};
-    const QStringList builtin = {"Infoseek", "Meta Data", "Lycos UK", "Lycos Germany", "Lycos Sweden",
-                                 "Lycos", "Intersearch", "Infospace", "HotBot", "Fireball", "Eule",
-                                 "Scrub The Web", "Northern Light", "Austronaut", "Ariana", "Anzwers",
-                                 "Euro Seek Links", "Alta Vista"};
+    const QStringList builtin = {"Infoseek", "Meta Data",       "Lycos UK",       "Lycos Germany", "Lycos Sweden",
+                                 "Lycos",    "Intersearch",     "Infospace",      "HotBot",        "Fireball",
+                                 "Eule",     "Scrub The Web",   "Northern Light", "Austronaut",    "Ariana",
+                                 "Anzwers",  "Euro Seek Links", "Alta Vista"};
     for (const QString &n : major + builtin)
         QVERIFY2(names.contains(n), qPrintable(n));
     for (const QString &n : names) {
@@ -156,8 +156,7 @@ void TestInstallData::shippedEndpointsMatchDefaults()
         QCOMPARE(ini.readString("Endpoints", it.key()), it.value());
     }
     const QStringList keys = Endpoints::keys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
-             QSet<QString>(defaults.keyBegin(), defaults.keyEnd()));
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()), QSet<QString>(defaults.keyBegin(), defaults.keyEnd()));
 
     const Endpoints loaded = Endpoints::load(dataDir);
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
@@ -208,8 +207,8 @@ void TestInstallData::endpointsOverride()
     QCOMPARE(e.httpBase("Infoseek"), QString("http://127.0.0.1:8080"));
     QCOMPARE(e.value("SignUpForm"), QString("http://127.0.0.1:9/cgi-bin/qmannounce"));
     QCOMPARE(e.value("RankHotBotSegment"), QString("abcdEFGH0123456789abcdef0123456789ABCDEF"));
-    QCOMPARE(e.value("HotBot"), Endpoints::defaults().value("HotBot"));      // empty: default
-    QCOMPARE(e.value("Lycos"), Endpoints::defaults().value("Lycos"));        // absent: default
+    QCOMPARE(e.value("HotBot"), Endpoints::defaults().value("HotBot"));  // empty: default
+    QCOMPARE(e.value("Lycos"), Endpoints::defaults().value("Lycos"));    // absent: default
 
     Endpoints s;
     s.set("lycos uk", "127.0.0.1:1234");
@@ -223,54 +222,76 @@ void TestInstallData::endpointsRefuseMalformed_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("host") << "Eule" << "www.eule.de" << true;
-    QTest::newRow("host and port") << "Eule" << "localhost:8080" << true;
-    QTest::newRow("IPv6") << "Eule" << "[::1]:8080" << true;
-    QTest::newRow("scheme") << "Eule" << "http://www.eule.de" << false;
-    QTest::newRow("path") << "Eule" << "evil.test/steal?x=" << false;
-    QTest::newRow("user part") << "Eule" << "user@evil.test" << false;
-    QTest::newRow("port zero") << "Eule" << "host:0" << false;
-    QTest::newRow("port too large") << "Eule" << "host:65536" << false;
-    QTest::newRow("blank") << "Eule" << "www eule.de" << false;
+    QTest::newRow("host") << "Eule"
+                          << "www.eule.de" << true;
+    QTest::newRow("host and port") << "Eule"
+                                   << "localhost:8080" << true;
+    QTest::newRow("IPv6") << "Eule"
+                          << "[::1]:8080" << true;
+    QTest::newRow("scheme") << "Eule"
+                            << "http://www.eule.de" << false;
+    QTest::newRow("path") << "Eule"
+                          << "evil.test/steal?x=" << false;
+    QTest::newRow("user part") << "Eule"
+                               << "user@evil.test" << false;
+    QTest::newRow("port zero") << "Eule"
+                               << "host:0" << false;
+    QTest::newRow("port too large") << "Eule"
+                                    << "host:65536" << false;
+    QTest::newRow("blank") << "Eule"
+                           << "www eule.de" << false;
     // Names the HTTP client cannot send to: a label holds at most 63
     // characters, the whole name at most 253.
     QTest::newRow("label of 63") << "Infoseek" << QString(63, 'a') + ".example" << true;
     QTest::newRow("label of 64") << "Infoseek" << QString(64, 'a') + ".example" << false;
     QTest::newRow("label of 64 with port") << "Infoseek" << QString(64, 'a') + ".example:8080" << false;
-    QTest::newRow("last label of 64") << "RankYahoo" << "search." + QString(64, 'y') << false;
-    QTest::newRow("name of 253")
-        << "MakerWeb" << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd')
-        << true;
-    QTest::newRow("name of 254")
-        << "MakerWeb" << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(62, 'd')
-        << false;
+    QTest::newRow("last label of 64") << "RankYahoo"
+                                      << "search." + QString(64, 'y') << false;
+    QTest::newRow("name of 253") << "MakerWeb"
+                                 << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "."
+            + QString(61, 'd') << true;
+    QTest::newRow("name of 254") << "MakerWeb"
+                                 << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "."
+            + QString(62, 'd') << false;
     QTest::newRow("name of 253 with port")
         << "MakerWeb"
-        << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd') + ":80"
-        << true;
-    QTest::newRow("IPv6 of one colon") << "Eule" << "[:]" << false;
-    QTest::newRow("IPv6 with two gaps") << "Eule" << "[1::2::3]" << false;
-    QTest::newRow("IPv4 in brackets") << "Eule" << "[127.0.0.1]" << false;
-    QTest::newRow("IPv4 in IPv6") << "Eule" << "[::ffff:127.0.0.1]:8080" << true;
-    QTest::newRow("segment") << "AnzwersSegment" << "AbCd1234" + QString(32, '0') << true;
-    QTest::newRow("segment short") << "AnzwersSegment" << "AbCd1234" + QString(31, '0') << false;
-    QTest::newRow("segment not hex") << "AnzwersSegment" << "AbCd1234" + QString(32, 'g') << false;
-    QTest::newRow("segment with slash") << "RankHotBotSegment" << "AbCd123/" + QString(32, 'a') << false;
-    QTest::newRow("url") << "UpdateArchive" << "https://example.test/lmeng.zip" << true;
-    QTest::newRow("url ftp") << "UpdateArchive" << "ftp://example.test/lmeng.zip" << false;
-    QTest::newRow("url file") << "UpdateArchive" << "file:///etc/passwd" << false;
-    QTest::newRow("url no host") << "SignUpForm" << "http:///x" << false;
-    QTest::newRow("url with blank") << "SignUpForm" << "http://a.test/x y" << false;
-    QTest::newRow("url host label of 64")
-        << "UpdateArchive" << "http://" + QString(64, 'a') + ".example/lmeng.zip" << false;
-    QTest::newRow("url host of 253")
-        << "SignUpForm"
-        << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd') + "/x"
-        << true;
-    QTest::newRow("url host of 254")
-        << "SignUpForm"
-        << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(62, 'd') + "/x"
-        << false;
+        << QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c') + "." + QString(61, 'd') + ":80" << true;
+    QTest::newRow("IPv6 of one colon") << "Eule"
+                                       << "[:]" << false;
+    QTest::newRow("IPv6 with two gaps") << "Eule"
+                                        << "[1::2::3]" << false;
+    QTest::newRow("IPv4 in brackets") << "Eule"
+                                      << "[127.0.0.1]" << false;
+    QTest::newRow("IPv4 in IPv6") << "Eule"
+                                  << "[::ffff:127.0.0.1]:8080" << true;
+    QTest::newRow("segment") << "AnzwersSegment"
+                             << "AbCd1234" + QString(32, '0') << true;
+    QTest::newRow("segment short") << "AnzwersSegment"
+                                   << "AbCd1234" + QString(31, '0') << false;
+    QTest::newRow("segment not hex") << "AnzwersSegment"
+                                     << "AbCd1234" + QString(32, 'g') << false;
+    QTest::newRow("segment with slash") << "RankHotBotSegment"
+                                        << "AbCd123/" + QString(32, 'a') << false;
+    QTest::newRow("url") << "UpdateArchive"
+                         << "https://example.test/lmeng.zip" << true;
+    QTest::newRow("url ftp") << "UpdateArchive"
+                             << "ftp://example.test/lmeng.zip" << false;
+    QTest::newRow("url file") << "UpdateArchive"
+                              << "file:///etc/passwd" << false;
+    QTest::newRow("url no host") << "SignUpForm"
+                                 << "http:///x" << false;
+    QTest::newRow("url with blank") << "SignUpForm"
+                                    << "http://a.test/x y" << false;
+    QTest::newRow("url host label of 64") << "UpdateArchive"
+                                          << "http://" + QString(64, 'a') + ".example/lmeng.zip" << false;
+    QTest::newRow("url host of 253") << "SignUpForm"
+                                     << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c')
+            + "." + QString(61, 'd') + "/x"
+                                     << true;
+    QTest::newRow("url host of 254") << "SignUpForm"
+                                     << "http://" + QString(63, 'a') + "." + QString(63, 'b') + "." + QString(63, 'c')
+            + "." + QString(62, 'd') + "/x"
+                                     << false;
 }
 
 void TestInstallData::endpointsRefuseMalformed()

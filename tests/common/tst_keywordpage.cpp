@@ -22,9 +22,22 @@ Fields goldenFields(bool forward, const QString &image)
     Fields f;
     f.title = QStringLiteral("Acme Widgets");
     f.description = QStringLiteral("Widgets for every purpose");
-    f.keys = {QStringLiteral("widgets"), QStringLiteral("gadgets"), QStringLiteral("tools"), QString(),
-              QStringLiteral("parts"), QStringLiteral("spares"), QString(), QString(), QString(), QString(),
-              QString(), QString(), QString(), QString(), QString(), QStringLiteral("last one")};
+    f.keys = {QStringLiteral("widgets"),
+              QStringLiteral("gadgets"),
+              QStringLiteral("tools"),
+              QString(),
+              QStringLiteral("parts"),
+              QStringLiteral("spares"),
+              QString(),
+              QString(),
+              QString(),
+              QString(),
+              QString(),
+              QString(),
+              QString(),
+              QString(),
+              QString(),
+              QStringLiteral("last one")};
     f.homeUrl = QStringLiteral("http://www.acme.example/");
     f.image = image;
     f.forward = forward;
@@ -39,7 +52,7 @@ QByteArray golden(const QString &name)
 QList<QByteArray> pageLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast();   // after the final line end
+    lines.removeLast();  // after the final line end
     return lines;
 }
 
@@ -60,7 +73,7 @@ struct Chooser
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestKeywordPage : public QObject
 {
@@ -92,10 +105,14 @@ void TestKeywordPage::goldenPage_data()
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("lineCount");
-    QTest::newRow("forward, image") << true << "logo.gif" << "forward_image.htm" << 52;
-    QTest::newRow("forward, no image") << true << "" << "forward_noimage.htm" << 51;
-    QTest::newRow("no forward, image") << false << "logo.gif" << "noforward_image.htm" << 44;
-    QTest::newRow("no forward, no image") << false << "" << "noforward_noimage.htm" << 43;
+    QTest::newRow("forward, image") << true << "logo.gif"
+                                    << "forward_image.htm" << 52;
+    QTest::newRow("forward, no image") << true << ""
+                                       << "forward_noimage.htm" << 51;
+    QTest::newRow("no forward, image") << false << "logo.gif"
+                                       << "noforward_image.htm" << 44;
+    QTest::newRow("no forward, no image") << false << ""
+                                          << "noforward_noimage.htm" << 43;
 }
 
 void TestKeywordPage::goldenPage()
@@ -113,7 +130,8 @@ void TestKeywordPage::goldenPage()
     const QList<QByteArray> want = pageLines(expected);
     QCOMPARE(got.size(), want.size());
     for (int i = 0; i < want.size(); ++i)
-        QVERIFY2(got.at(i) == want.at(i), qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(QString::fromLatin1(got.at(i)))));
+        QVERIFY2(got.at(i) == want.at(i),
+                 qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(QString::fromLatin1(got.at(i)))));
     QCOMPARE(bytes, expected);
     QVERIFY(!bytes.contains("\n\n"));
     QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
@@ -124,9 +142,10 @@ void TestKeywordPage::goldenPage()
     const Outcome out = KeywordPage::generate(goldenFields(forward, image), kMaker, chooser.fn());
     QCOMPARE(out.kind, Outcome::Kind::Written);
     QCOMPARE(readBytes(dir.filePath("siteindex.htm")), expected);
-    QCOMPARE(out.text, QStringLiteral("An HTML file named: ") + dir.filePath("siteindex.htm")
-                           + QStringLiteral(" has been created.  Make sure this is in a directory with your web "
-                                            "documents and add it to your site database for submission."));
+    QCOMPARE(out.text,
+             QStringLiteral("An HTML file named: ") + dir.filePath("siteindex.htm")
+                 + QStringLiteral(" has been created.  Make sure this is in a directory with your web "
+                                  "documents and add it to your site database for submission."));
 }
 
 void TestKeywordPage::emptyKeywords()
@@ -152,11 +171,16 @@ void TestKeywordPage::checks_data()
     QTest::addColumn<QString>("message");
     const QString noTitle = QStringLiteral("You Must Enter a Site Title.");
     const QString noHome = QStringLiteral("You Must Enter your home page, or a page this file will link to.");
-    QTest::newRow("no title, home page at its default") << "" << "http://" << noTitle;
-    QTest::newRow("no title, home page given") << "" << "http://a.example/" << noTitle;
-    QTest::newRow("home page at its default") << "Title" << "http://" << noHome;
-    QTest::newRow("empty home page") << "Title" << "" << noHome;
-    QTest::newRow("blank home page") << "Title" << "   " << noHome;
+    QTest::newRow("no title, home page at its default") << ""
+                                                        << "http://" << noTitle;
+    QTest::newRow("no title, home page given") << ""
+                                               << "http://a.example/" << noTitle;
+    QTest::newRow("home page at its default") << "Title"
+                                              << "http://" << noHome;
+    QTest::newRow("empty home page") << "Title"
+                                     << "" << noHome;
+    QTest::newRow("blank home page") << "Title"
+                                     << "   " << noHome;
 }
 
 void TestKeywordPage::checks()
@@ -251,47 +275,52 @@ void TestKeywordPage::escaping_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QByteArrayList>("present");   // whole lines of the page
-    QTest::addColumn<QByteArrayList>("absent");    // anywhere in the page
+    QTest::addColumn<QByteArrayList>("present");  // whole lines of the page
+    QTest::addColumn<QByteArrayList>("absent");   // anywhere in the page
 
-    QTest::newRow("markup in the title")
-        << "title" << "</TITLE><script>"
-        << QByteArrayList{"<TITLE>&lt;/TITLE&gt;&lt;script&gt;</TITLE>", "<!-- &lt;/TITLE&gt;&lt;script&gt; -->"}
-        << QByteArrayList{"<script>"};
+    QTest::newRow("markup in the title") << "title"
+                                         << "</TITLE><script>"
+                                         << QByteArrayList{"<TITLE>&lt;/TITLE&gt;&lt;script&gt;</TITLE>",
+                                                           "<!-- &lt;/TITLE&gt;&lt;script&gt; -->"}
+                                         << QByteArrayList{"<script>"};
     QTest::newRow("quote in the description")
-        << "description" << "say \"hi\" & go"
+        << "description"
+        << "say \"hi\" & go"
         << QByteArrayList{"<META name=\"description\" content=\"say &quot;hi&quot; &amp; go\">",
                           "color=\"#FFFFFF\"><small>say &quot;hi&quot; &amp; go</small></font></small></h1>"}
         << QByteArrayList{"\"hi\""};
     QTest::newRow("script in the home page")
-        << "homeUrl" << "\";alert(1);\""
+        << "homeUrl"
+        << "\";alert(1);\""
         << QByteArrayList{"window.location=\"\\\";alert(1);\\\"\";", "window.location=\"\\\";alert(1);\\\"\"",
-                          "<font face=\"Arial\" color=\"#FFFF00\"><a href=\"&quot;;alert(1);&quot;\">Click here</a> </font>"}
+                          "<font face=\"Arial\" color=\"#FFFF00\"><a href=\"&quot;;alert(1);&quot;\">Click here</a> "
+                          "</font>"}
         << QByteArrayList{"\"\";alert"};
     QTest::newRow("end of script in the home page")
-        << "homeUrl" << "x</script><b>"
-        << QByteArrayList{"window.location=\"x\\x3C/script>\\x3Cb>\";"}
+        << "homeUrl"
+        << "x</script><b>" << QByteArrayList{"window.location=\"x\\x3C/script>\\x3Cb>\";"}
         << QByteArrayList{"x</script>"};
     QTest::newRow("backslash and line break in the home page")
-        << "homeUrl" << "a\\b\r\nc"
+        << "homeUrl"
+        << "a\\b\r\nc"
         << QByteArrayList{"window.location=\"a\\\\b\\r\\nc\";",
                           "<font face=\"Arial\" color=\"#FFFF00\"><a href=\"a\\b&#13;&#10;c\">Click here</a> </font>"}
         << QByteArrayList{};
-    QTest::newRow("accent in the title")
-        << "title" << QString::fromUtf8("Caf\u00e9")
-        << QByteArrayList{"<TITLE>Caf&#233;</TITLE>"} << QByteArrayList{"\xc3\xa9"};
+    QTest::newRow("accent in the title") << "title" << QString::fromUtf8("Caf\u00e9")
+                                         << QByteArrayList{"<TITLE>Caf&#233;</TITLE>"} << QByteArrayList{"\xc3\xa9"};
     QTest::newRow("accent in the home page")
         << "homeUrl" << QString::fromUtf8("http://caf\u00e9.example/")
         << QByteArrayList{"window.location=\"http://caf\\u00E9.example/\";",
-                          "<font face=\"Arial\" color=\"#FFFF00\"><a href=\"http://caf&#233;.example/\">Click here</a> </font>"}
+                          "<font face=\"Arial\" color=\"#FFFF00\"><a href=\"http://caf&#233;.example/\">Click here</a> "
+                          "</font>"}
         << QByteArrayList{};
     QTest::newRow("character beyond the first plane")
         << "keys" << QString::fromUtf8("\U0001F600")
         << QByteArrayList{"<META name=\"keywords\" content=\"&#128512;, , , , , , , , , , , , , , , \">"}
         << QByteArrayList{};
     QTest::newRow("markup in the image name")
-        << "image" << "a\"><script>x"
-        << QByteArrayList{"<p align=\"center\"><img src=\"a&quot;&gt;&lt;script&gt;x\" alt=\"\">"}
+        << "image"
+        << "a\"><script>x" << QByteArrayList{"<p align=\"center\"><img src=\"a&quot;&gt;&lt;script&gt;x\" alt=\"\">"}
         << QByteArrayList{"<script>"};
 }
 
@@ -349,7 +378,7 @@ void TestKeywordPage::plainAsciiUnchanged()
 void TestKeywordPage::saveChoice()
 {
     Fields f = goldenFields(false, QString());
-    Chooser chooser;   // cancels
+    Chooser chooser;  // cancels
     KeywordPage::generate(f, kMaker, chooser.fn());
     QCOMPARE(chooser.asked, 1);
     QCOMPARE(chooser.seen.title, QStringLiteral("Save Page to your Web Server"));
@@ -411,7 +440,7 @@ void TestKeywordPage::unwritablePathReported()
 {
     QTemporaryDir dir;
     writeBytes(dir.filePath("file"), "x");
-    const QString path = dir.filePath("file/page.htm");   // its folder is a file
+    const QString path = dir.filePath("file/page.htm");  // its folder is a file
     Chooser chooser(path);
     const Outcome out = KeywordPage::generate(goldenFields(false, QString()), kMaker, chooser.fn());
     QCOMPARE(out.kind, Outcome::Kind::WriteFailed);

@@ -36,7 +36,7 @@ QList<Mailer::Stage> stagesOf(const QSignalSpy &spy, bool withProgress = false)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 class TestMailer : public QObject
 {
@@ -111,8 +111,9 @@ void TestMailer::envelopeAndHeaders()
     QStringList names;
     for (const QJsonValue &v : m.value("header_names").toArray())
         names << v.toString().toLower();
-    QCOMPARE(names, (QStringList{"date", "message-id", "from", "to", "subject", "mime-version", "content-type",
-                                 "content-transfer-encoding"}));
+    QCOMPARE(names,
+             (QStringList{"date", "message-id", "from", "to", "subject", "mime-version", "content-type",
+                          "content-transfer-encoding"}));
 }
 
 void TestMailer::bodyArrivesIntact_data()
@@ -175,8 +176,9 @@ void TestMailer::stagesOfASend()
     m.bodyLines = QStringList(200, QString(70, QLatin1Char('z')));
     QVERIFY(!mailer.send(kServer, m).failed());
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(stagesOf(stages), (QList<Mailer::Stage>{Mailer::Opening, Mailer::Preparing, Mailer::Sending,
-                                                      Mailer::MailSent, Mailer::Closing, Mailer::Closed}));
+    QCOMPARE(stagesOf(stages),
+             (QList<Mailer::Stage>{Mailer::Opening, Mailer::Preparing, Mailer::Sending, Mailer::MailSent,
+                                   Mailer::Closing, Mailer::Closed}));
     // Progress values rise to 100 between "Sending" and "Mail Sent".
     const QList<Mailer::Stage> all = stagesOf(stages, true);
     int last = -1;
@@ -291,20 +293,24 @@ void TestMailer::refusedValuesSendNothing_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("subject with CR LF and Bcc") << kServer << "subject" << "Report\r\nBcc: victim@example.net"
-                                                << int(MailError::BadSubject);
-    QTest::newRow("subject with LF beyond the cut") << kServer << "subject"
-                                                    << QString(300, QLatin1Char('s')) + QStringLiteral("\nBcc: x@y.z")
-                                                    << int(MailError::None);
-    QTest::newRow("recipient with a second RCPT") << kServer << "to" << "a@example.com>\r\nRCPT TO:<b@example.com"
-                                                  << int(MailError::BadRecipient);
-    QTest::newRow("two recipients") << kServer << "to" << "a@example.com,b@example.com" << int(MailError::BadRecipient);
-    QTest::newRow("sender name with LF") << kServer << "fromName" << "Me\nBcc: x@example.net"
-                                         << int(MailError::BadFromName);
-    QTest::newRow("sender address with name") << kServer << "fromAddress" << "Me <me@example.com>"
-                                              << int(MailError::BadFromAddress);
-    QTest::newRow("server with a port") << kServer + QStringLiteral(":2525") << "" << "" << int(MailError::BadServer);
-    QTest::newRow("server with a path") << kServer + QStringLiteral("/x") << "" << "" << int(MailError::BadServer);
+    QTest::newRow("subject with CR LF and Bcc") << kServer << "subject"
+                                                << "Report\r\nBcc: victim@example.net" << int(MailError::BadSubject);
+    QTest::newRow("subject with LF beyond the cut")
+        << kServer << "subject" << QString(300, QLatin1Char('s')) + QStringLiteral("\nBcc: x@y.z")
+        << int(MailError::None);
+    QTest::newRow("recipient with a second RCPT")
+        << kServer << "to"
+        << "a@example.com>\r\nRCPT TO:<b@example.com" << int(MailError::BadRecipient);
+    QTest::newRow("two recipients") << kServer << "to"
+                                    << "a@example.com,b@example.com" << int(MailError::BadRecipient);
+    QTest::newRow("sender name with LF") << kServer << "fromName"
+                                         << "Me\nBcc: x@example.net" << int(MailError::BadFromName);
+    QTest::newRow("sender address with name") << kServer << "fromAddress"
+                                              << "Me <me@example.com>" << int(MailError::BadFromAddress);
+    QTest::newRow("server with a port") << kServer + QStringLiteral(":2525") << ""
+                                        << "" << int(MailError::BadServer);
+    QTest::newRow("server with a path") << kServer + QStringLiteral("/x") << ""
+                                        << "" << int(MailError::BadServer);
 }
 
 void TestMailer::refusedValuesSendNothing()
@@ -381,7 +387,7 @@ void TestMailer::destroyedWhileSending()
     auto *mailer = new Mailer;
     QVERIFY(!mailer->start(kServer, message()).failed());
     QTRY_COMPARE(smtp.connections(), 1);
-    delete mailer;   // aborts the send and waits for it
+    delete mailer;  // aborts the send and waits for it
 }
 
 QTEST_GUILESS_MAIN(TestMailer)

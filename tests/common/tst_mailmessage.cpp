@@ -19,7 +19,7 @@ MailMessage goodMessage()
     return m;
 }
 
-} // namespace
+}  // namespace
 
 class TestMailMessage : public QObject
 {
@@ -51,7 +51,8 @@ void TestMailMessage::cutToLimit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("short") << "abc" << "abc";
+    QTest::newRow("short") << "abc"
+                           << "abc";
     QTest::newRow("255 kept") << QString(255, QLatin1Char('a')) << QString(255, QLatin1Char('a'));
     QTest::newRow("300 cut") << QString(300, QLatin1Char('a')) << QString(255, QLatin1Char('a'));
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -150,32 +151,45 @@ void TestMailMessage::checks_data()
 
     const QString badServer = QStringLiteral(
         "The SMTP server on the Options tab must be a plain host name, such as mail.example.com, without a port.");
-    const QString badTo = QStringLiteral(
-        "The address to mail this report to must be one plain address of the form name@domain.");
-    const QString badFrom = QStringLiteral(
-        "The return address on the Options tab must be one plain address of the form name@domain.");
-    const QString badName = QStringLiteral(
-        "The FROM NAME on the Options tab must not hold line breaks or NUL characters.");
+    const QString badTo =
+        QStringLiteral("The address to mail this report to must be one plain address of the form name@domain.");
+    const QString badFrom =
+        QStringLiteral("The return address on the Options tab must be one plain address of the form name@domain.");
+    const QString badName =
+        QStringLiteral("The FROM NAME on the Options tab must not hold line breaks or NUL characters.");
     const QString badSubject = QStringLiteral("The subject must not hold line breaks or NUL characters.");
 
-    QTest::newRow("all good") << "mail.example.com" << "" << "" << int(MailError::None) << "";
-    QTest::newRow("server with port") << "mail.example.com:25" << "" << "" << int(MailError::BadServer) << badServer;
-    QTest::newRow("recipient list") << "mail.example.com" << "to" << "a@example.com, b@example.com"
-                                    << int(MailError::BadRecipient) << badTo;
-    QTest::newRow("recipient CR LF") << "mail.example.com" << "to" << "a@example.com\r\nRCPT TO:<b@example.com>"
-                                     << int(MailError::BadRecipient) << badTo;
-    QTest::newRow("sender with name") << "mail.example.com" << "fromAddress" << "Me <me@example.com>"
-                                      << int(MailError::BadFromAddress) << badFrom;
-    QTest::newRow("sender name LF") << "mail.example.com" << "fromName" << "Me\nBcc: x@example.com"
-                                    << int(MailError::BadFromName) << badName;
-    QTest::newRow("sender name NUL") << "mail.example.com" << "fromName" << QString(QStringLiteral("Me") + QChar(0))
+    QTest::newRow("all good") << "mail.example.com"
+                              << ""
+                              << "" << int(MailError::None) << "";
+    QTest::newRow("server with port") << "mail.example.com:25"
+                                      << ""
+                                      << "" << int(MailError::BadServer) << badServer;
+    QTest::newRow("recipient list") << "mail.example.com"
+                                    << "to"
+                                    << "a@example.com, b@example.com" << int(MailError::BadRecipient) << badTo;
+    QTest::newRow("recipient CR LF") << "mail.example.com"
+                                     << "to"
+                                     << "a@example.com\r\nRCPT TO:<b@example.com>" << int(MailError::BadRecipient)
+                                     << badTo;
+    QTest::newRow("sender with name") << "mail.example.com"
+                                      << "fromAddress"
+                                      << "Me <me@example.com>" << int(MailError::BadFromAddress) << badFrom;
+    QTest::newRow("sender name LF") << "mail.example.com"
+                                    << "fromName"
+                                    << "Me\nBcc: x@example.com" << int(MailError::BadFromName) << badName;
+    QTest::newRow("sender name NUL") << "mail.example.com"
+                                     << "fromName" << QString(QStringLiteral("Me") + QChar(0))
                                      << int(MailError::BadFromName) << badName;
-    QTest::newRow("subject CR LF Bcc") << "mail.example.com" << "subject" << "Report\r\nBcc: x@example.com"
-                                       << int(MailError::BadSubject) << badSubject;
-    QTest::newRow("subject CR") << "mail.example.com" << "subject" << "Report\rx" << int(MailError::BadSubject)
-                                << badSubject;
-    QTest::newRow("subject non-ASCII") << "mail.example.com" << "subject" << QString::fromUtf8("Bericht für Sie")
-                                       << int(MailError::None) << "";
+    QTest::newRow("subject CR LF Bcc") << "mail.example.com"
+                                       << "subject"
+                                       << "Report\r\nBcc: x@example.com" << int(MailError::BadSubject) << badSubject;
+    QTest::newRow("subject CR") << "mail.example.com"
+                                << "subject"
+                                << "Report\rx" << int(MailError::BadSubject) << badSubject;
+    QTest::newRow("subject non-ASCII") << "mail.example.com"
+                                       << "subject" << QString::fromUtf8("Bericht für Sie") << int(MailError::None)
+                                       << "";
 }
 
 void TestMailMessage::checks()
@@ -250,10 +264,13 @@ void TestMailMessage::fromHeader_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("no name") << "" << QByteArray("<me@example.com>");
-    QTest::newRow("plain name quoted") << "Lumaro by Quillmark HQ" << QByteArray("\"Lumaro by Quillmark HQ\" <me@example.com>");
-    QTest::newRow("quotes and backslash escaped") << "A \"B\" \\C" << QByteArray("\"A \\\"B\\\" \\\\C\" <me@example.com>");
+    QTest::newRow("plain name quoted") << "Lumaro by Quillmark HQ"
+                                       << QByteArray("\"Lumaro by Quillmark HQ\" <me@example.com>");
+    QTest::newRow("quotes and backslash escaped")
+        << "A \"B\" \\C" << QByteArray("\"A \\\"B\\\" \\\\C\" <me@example.com>");
     QTest::newRow("comma kept inside quotes") << "Doe, Jane" << QByteArray("\"Doe, Jane\" <me@example.com>");
-    QTest::newRow("non-ASCII encoded") << QString::fromUtf8("Jörg") << QByteArray("=?UTF-8?B?SsO2cmc=?= <me@example.com>");
+    QTest::newRow("non-ASCII encoded") << QString::fromUtf8("Jörg")
+                                       << QByteArray("=?UTF-8?B?SsO2cmc=?= <me@example.com>");
 }
 
 void TestMailMessage::fromHeader()
@@ -281,18 +298,15 @@ void TestMailMessage::quotedPrintable_data()
     QTest::newRow("non-ASCII") << QStringList{QString::fromUtf8("Grüße")} << QByteArray("Gr=C3=BC=C3=9Fe\r\n");
     QTest::newRow("NUL and CR inside") << QStringList{QString(QStringLiteral("a") + QChar(0) + QStringLiteral("\rb"))}
                                        << QByteArray("a=00=0Db\r\n");
-    QTest::newRow("76 characters fit") << QStringList{QString(76, QLatin1Char('x'))}
-                                       << QByteArray(76, 'x') + "\r\n";
+    QTest::newRow("76 characters fit") << QStringList{QString(76, QLatin1Char('x'))} << QByteArray(76, 'x') + "\r\n";
     QTest::newRow("77 characters break") << QStringList{QString(77, QLatin1Char('x'))}
                                          << QByteArray(75, 'x') + "=\r\nxx\r\n";
     QTest::newRow("escape never split") << QStringList{QString(74, QLatin1Char('x')) + QStringLiteral("==")}
                                         << QByteArray(74, 'x') + "=\r\n=3D=3D\r\n";
     QTest::newRow("full stop after a soft break")
-        << QStringList{QString(75, QLatin1Char('x')) + QStringLiteral(".y")}
-        << QByteArray(75, 'x') + "=\r\n=2Ey\r\n";
+        << QStringList{QString(75, QLatin1Char('x')) + QStringLiteral(".y")} << QByteArray(75, 'x') + "=\r\n=2Ey\r\n";
     QTest::newRow("blank before a soft break stays")
-        << QStringList{QString(74, QLatin1Char('x')) + QStringLiteral(" yz")}
-        << QByteArray(74, 'x') + " =\r\nyz\r\n";
+        << QStringList{QString(74, QLatin1Char('x')) + QStringLiteral(" yz")} << QByteArray(74, 'x') + " =\r\nyz\r\n";
 }
 
 void TestMailMessage::quotedPrintable()
@@ -310,7 +324,7 @@ void TestMailMessage::longLinesStayWithin76()
     const QByteArray out = MailText::quotedPrintable({line, QString(2000, QLatin1Char(' '))});
     const QList<QByteArray> outLines = out.split('\n');
     for (const QByteArray &l : outLines) {
-        QVERIFY2(l.size() <= 77, l.constData());   // 76 and the CR
+        QVERIFY2(l.size() <= 77, l.constData());  // 76 and the CR
         QVERIFY(!l.startsWith('.'));
         const QByteArray content = l.endsWith('\r') ? l.chopped(1) : l;
         QVERIFY(!content.endsWith(' '));
@@ -324,17 +338,18 @@ void TestMailMessage::compose()
     m.bodyLines = QStringList{QStringLiteral("Line one"), QStringLiteral(".")};
     const QDateTime date(QDate(2001, 2, 3), QTime(13, 5, 9), QTimeZone(3600 * 5 + 1800));
     const QByteArray text = MailText::compose(m, date, QStringLiteral("abc@example.com"));
-    QCOMPARE(text, QByteArray("Date: Sat, 03 Feb 2001 13:05:09 +0530\r\n"
-                              "Message-ID: <abc@example.com>\r\n"
-                              "From: \"Lumaro by Quillmark HQ\" <reports@example.com>\r\n"
-                              "To: owner@example.org\r\n"
-                              "Subject: =?UTF-8?B?R3LDvMOfZQ==?=\r\n"
-                              "MIME-Version: 1.0\r\n"
-                              "Content-Type: text/plain; charset=UTF-8\r\n"
-                              "Content-Transfer-Encoding: quoted-printable\r\n"
-                              "\r\n"
-                              "Line one\r\n"
-                              "=2E\r\n"));
+    QCOMPARE(text,
+             QByteArray("Date: Sat, 03 Feb 2001 13:05:09 +0530\r\n"
+                        "Message-ID: <abc@example.com>\r\n"
+                        "From: \"Lumaro by Quillmark HQ\" <reports@example.com>\r\n"
+                        "To: owner@example.org\r\n"
+                        "Subject: =?UTF-8?B?R3LDvMOfZQ==?=\r\n"
+                        "MIME-Version: 1.0\r\n"
+                        "Content-Type: text/plain; charset=UTF-8\r\n"
+                        "Content-Transfer-Encoding: quoted-printable\r\n"
+                        "\r\n"
+                        "Line one\r\n"
+                        "=2E\r\n"));
     const QDateTime west(QDate(2001, 2, 3), QTime(1, 2, 3), QTimeZone(-3600 * 8));
     QVERIFY(MailText::compose(m, west, QStringLiteral("x@y")).startsWith("Date: Sat, 03 Feb 2001 01:02:03 -0800\r\n"));
 }

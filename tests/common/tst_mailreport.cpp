@@ -21,7 +21,7 @@ QStringList lines(const QByteArray &crlfText)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestMailReport : public QObject
 {
@@ -63,19 +63,31 @@ void TestMailReport::openingCheck_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
 
-    const QString noServer = QStringLiteral(
-        "You must specify an SMTP server on the options tab before you can use EMAIL reports");
-    const QString noName = QStringLiteral(
-        "You must specify a FROM NAME on the options tab before you can use EMAIL reports");
-    const QString noAddress = QStringLiteral(
-        "You must specify a return address on the options tab before you can use EMAIL reports");
+    const QString noServer =
+        QStringLiteral("You must specify an SMTP server on the options tab before you can use EMAIL reports");
+    const QString noName =
+        QStringLiteral("You must specify a FROM NAME on the options tab before you can use EMAIL reports");
+    const QString noAddress =
+        QStringLiteral("You must specify a return address on the options tab before you can use EMAIL reports");
 
-    QTest::newRow("all set") << "mail" << "Me" << "me@x.y" << int(MailError::None) << "";
-    QTest::newRow("blanks count as set") << " " << " " << " " << int(MailError::None) << "";
-    QTest::newRow("nothing set: server first") << "" << "" << "" << int(MailError::NoServer) << noServer;
-    QTest::newRow("no name, no address: name") << "mail" << "" << "" << int(MailError::NoFromName) << noName;
-    QTest::newRow("no address") << "mail" << "Me" << "" << int(MailError::NoFromAddress) << noAddress;
-    QTest::newRow("no server only") << "" << "Me" << "me@x.y" << int(MailError::NoServer) << noServer;
+    QTest::newRow("all set") << "mail"
+                             << "Me"
+                             << "me@x.y" << int(MailError::None) << "";
+    QTest::newRow("blanks count as set") << " "
+                                         << " "
+                                         << " " << int(MailError::None) << "";
+    QTest::newRow("nothing set: server first") << ""
+                                               << ""
+                                               << "" << int(MailError::NoServer) << noServer;
+    QTest::newRow("no name, no address: name") << "mail"
+                                               << ""
+                                               << "" << int(MailError::NoFromName) << noName;
+    QTest::newRow("no address") << "mail"
+                                << "Me"
+                                << "" << int(MailError::NoFromAddress) << noAddress;
+    QTest::newRow("no server only") << ""
+                                    << "Me"
+                                    << "me@x.y" << int(MailError::NoServer) << noServer;
 }
 
 void TestMailReport::openingCheck()
@@ -104,9 +116,12 @@ void TestMailReport::sendingCheck_data()
 
     const QString noServer = QStringLiteral("You have not defined an SMTP Server on the Options tab of the main form.");
     const QString noTo = QStringLiteral("You must specify an E-Mail Address to mail this report to.");
-    QTest::newRow("both") << "mail" << "a@b.c" << int(MailError::None) << "";
-    QTest::newRow("neither: server first") << "" << "" << int(MailError::NoServer) << noServer;
-    QTest::newRow("no recipient") << "mail" << "" << int(MailError::NoRecipient) << noTo;
+    QTest::newRow("both") << "mail"
+                          << "a@b.c" << int(MailError::None) << "";
+    QTest::newRow("neither: server first") << ""
+                                           << "" << int(MailError::NoServer) << noServer;
+    QTest::newRow("no recipient") << "mail"
+                                  << "" << int(MailError::NoRecipient) << noTo;
 }
 
 void TestMailReport::sendingCheck()
@@ -122,7 +137,7 @@ void TestMailReport::sendingCheck()
 
 void TestMailReport::autoMailReady_data()
 {
-    QTest::addColumn<QStringList>("settings");   // server, address, name, subject
+    QTest::addColumn<QStringList>("settings");  // server, address, name, subject
     QTest::addColumn<bool>("ready");
 
     QTest::newRow("all four") << QStringList{"m", "a@b.c", "Me", "S"} << true;
@@ -160,7 +175,8 @@ void TestMailReport::submissionBody_data()
     full.runCompleted = QStringLiteral("1:07:10 PM");
     full.description = QStringLiteral("A site about boats. Second line. ");
     full.succeeded = QStringList{QStringLiteral("AltaVista"), QStringLiteral("Excite")};
-    full.failed = QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
+    full.failed =
+        QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
     full.url = QStringLiteral("http://www.example.com/");
     full.title = QStringLiteral("Boats");
     full.category = QStringLiteral("SELECT A CATEGORY ");
@@ -193,8 +209,8 @@ void TestMailReport::stageView_data()
 {
     QTest::addColumn<int>("stage");
     QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("status");   // null: unchanged
-    QTest::addColumn<int>("progress");     // -1: unchanged
+    QTest::addColumn<QString>("status");  // null: unchanged
+    QTest::addColumn<int>("progress");    // -1: unchanged
     QTest::addColumn<bool>("beep");
 
     QTest::newRow("open") << int(Mailer::Opening) << 0 << "Opening Connection" << 20 << false;

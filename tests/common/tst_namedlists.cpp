@@ -18,8 +18,14 @@ NamedListStore storeFor(Kind kind, const QString &dir)
     return kind == Engine ? NamedListStore::engineLists(dir) : NamedListStore::batchLists(dir);
 }
 
-QString namesFile(Kind kind) { return kind == Engine ? "englist.lmx" : "lmxbatch.lmx"; }
-QString suffix(Kind kind) { return kind == Engine ? ".lmx" : ".lmb"; }
+QString namesFile(Kind kind)
+{
+    return kind == Engine ? "englist.lmx" : "lmxbatch.lmx";
+}
+QString suffix(Kind kind)
+{
+    return kind == Engine ? ".lmx" : ".lmb";
+}
 
 QString errorOf(const std::function<void()> &body)
 {
@@ -31,7 +37,7 @@ QString errorOf(const std::function<void()> &body)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestNamedLists : public QObject
 {
@@ -132,7 +138,7 @@ void TestNamedLists::writeOrder()
     QTemporaryDir tmp;
     NamedListStore store = storeFor(Kind(kind), tmp.path());
     const QString namesPath = tmp.path() + "/" + namesFile(Kind(kind));
-    QVERIFY(QDir().mkpath(namesPath));   // a folder where the names file belongs
+    QVERIFY(QDir().mkpath(namesPath));  // a folder where the names file belongs
 
     const QString err = errorOf([&] { store.save("L", {"a"}); });
     QCOMPARE(err, "Cannot create file " + namesPath);
@@ -167,10 +173,8 @@ void TestNamedLists::loadMissingList()
     store.save("there", {"a"});
     QVERIFY(QFile::remove(tmp.path() + "/there" + suffix(Kind(kind))));
     // The path has no doubled separator even though the folder was given with one.
-    QCOMPARE(errorOf([&] { store.load("there"); }),
-             "Cannot open file " + tmp.path() + "/there" + suffix(Kind(kind)));
-    QCOMPARE(errorOf([&] { store.load("never"); }),
-             "Cannot open file " + tmp.path() + "/never" + suffix(Kind(kind)));
+    QCOMPARE(errorOf([&] { store.load("there"); }), "Cannot open file " + tmp.path() + "/there" + suffix(Kind(kind)));
+    QCOMPARE(errorOf([&] { store.load("never"); }), "Cannot open file " + tmp.path() + "/never" + suffix(Kind(kind)));
 }
 
 void TestNamedLists::remove_data()
@@ -188,7 +192,8 @@ void TestNamedLists::remove_data()
         QTest::addRow("%s: file only", k) << kind << true << false << true << true << QStringList{"keep", "keep2"};
         QTest::addRow("%s: name only", k) << kind << false << true << true << true << QStringList{"keep", "keep2"};
         QTest::addRow("%s: nothing", k) << kind << false << false << true << false << QStringList{"keep", "keep2"};
-        QTest::addRow("%s: file, name kept", k) << kind << true << true << false << true << QStringList{"keep", "gone", "keep2"};
+        QTest::addRow("%s: file, name kept", k)
+            << kind << true << true << false << true << QStringList{"keep", "gone", "keep2"};
     }
 }
 
@@ -246,9 +251,18 @@ void TestNamedLists::refusedNames_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("name");
 
-    const QStringList common = {"", ".", "..", "a/b", "a\\b", "x\ty", "line\nbreak",
-                                QString("nul") + QChar(0) + "x", QString("del") + QChar(0x7f),
-                                "../sites/englist", "/tmp/abs", QChar(0xD800) + QString("list"),
+    const QStringList common = {"",
+                                ".",
+                                "..",
+                                "a/b",
+                                "a\\b",
+                                "x\ty",
+                                "line\nbreak",
+                                QString("nul") + QChar(0) + "x",
+                                QString("del") + QChar(0x7f),
+                                "../sites/englist",
+                                "/tmp/abs",
+                                QChar(0xD800) + QString("list"),
                                 QString(85, QChar(0xD800))};
     for (const QString &n : common) {
         const QString shown = QString(n).replace(QChar(0), "\\0");
@@ -256,8 +270,7 @@ void TestNamedLists::refusedNames_data()
         QTest::addRow("batch [%s]", qPrintable(shown)) << int(Batch) << n;
     }
     // The program's own files in the sites folder, letter case ignored.
-    for (const char *n : {"englist", "LAST", "lmxplist", "Lmxurls", "lmxprofiles", "lmxurlsrev",
-                             "custmsg", "lmxbatch"})
+    for (const char *n : {"englist", "LAST", "lmxplist", "Lmxurls", "lmxprofiles", "lmxurlsrev", "custmsg", "lmxbatch"})
         QTest::addRow("engine own file %s", n) << int(Engine) << QString(n);
     for (const char *n : {"lmxbatch.lmx", "ENGLIST.LMX", "last.lmx", "lmxurlsrev.lmx"})
         QTest::addRow("batch own file %s", n) << int(Batch) << QString(n);
@@ -271,8 +284,8 @@ void TestNamedLists::refusedNames()
     QTemporaryDir tmp;
     const QString sites = tmp.path() + "/sites";
     QVERIFY(QDir().mkpath(sites + "/a"));
-    for (const char *own : {"englist.lmx", "last.lmx", "custmsg.lmx", "lmxbatch.lmx", "lmxplist.lmx",
-                               "lmxurls.lmx", "lmxprofiles.lmx", "lmxurlsrev.lmx"})
+    for (const char *own : {"englist.lmx", "last.lmx", "custmsg.lmx", "lmxbatch.lmx", "lmxplist.lmx", "lmxurls.lmx",
+                            "lmxprofiles.lmx", "lmxurlsrev.lmx"})
         writeBytes(sites + "/" + own, QByteArray("own file ") + own + "\r\n");
     writeBytes(sites + "/a/b" + suffix(Kind(kind)), "in a subfolder\r\n");
     writeBytes(tmp.path() + "/outside.lmx", "outside\r\n");

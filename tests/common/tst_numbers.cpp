@@ -83,7 +83,7 @@ void TestNumbers::refused_data()
     QTest::newRow("too small") << "-2147483649";
     QTest::newRow("far too large") << "99999999999999999999999";
     QTest::newRow("hex too large") << "0x100000000";
-    QTest::newRow("non-ASCII digits") << QString::fromUtf8("\xd9\xa1\xd9\xa2"); // Arabic-Indic 1 2
+    QTest::newRow("non-ASCII digits") << QString::fromUtf8("\xd9\xa1\xd9\xa2");  // Arabic-Indic 1 2
     QTest::newRow("full-width digit") << QString::fromUtf8("\xef\xbc\x91");
 }
 

@@ -22,7 +22,7 @@ QMap<QString, QString> storedValues(const QString &iniPath)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 class TestOptionsStore : public QObject
 {
@@ -79,15 +79,29 @@ void TestOptionsStore::writtenKeys()
         Options::defaults(kMaker).save(store);
     }
     const QMap<QString, QString> expected = {
-        {"EmberName", "Lumaro"},       {"EmberURL", kMaker},        {"Proxy", "0"},
-        {"ProxyServer", ""},           {"ProxyPort", "80"},         {"HTTPTimeOut", "60"},
-        {"FirstTime", "1"},            {"AutoMail", "0"},           {"AutoHTML", "0"},
-        {"AutoText", "0"},             {"PBForward", "0"},          {"SMTPServer", ""},
-        {"EMAILaddr", ""},             {"EMAILFrom", "Lumaro by Quillmark HQ"},
+        {"EmberName", "Lumaro"},
+        {"EmberURL", kMaker},
+        {"Proxy", "0"},
+        {"ProxyServer", ""},
+        {"ProxyPort", "80"},
+        {"HTTPTimeOut", "60"},
+        {"FirstTime", "1"},
+        {"AutoMail", "0"},
+        {"AutoHTML", "0"},
+        {"AutoText", "0"},
+        {"PBForward", "0"},
+        {"SMTPServer", ""},
+        {"EMAILaddr", ""},
+        {"EMAILFrom", "Lumaro by Quillmark HQ"},
         {"EMAILSubject", "Lumaro Report"},
-        {"WAVSubmission", "0"},        {"WAVSiteRun", "0"},         {"WAVComplete", "0"},
-        {"WAVFailure", "0"},           {"SubmissionWAV", ""},       {"SiteRunWAV", ""},
-        {"CompleteWAV", ""},           {"FailureWAV", ""},
+        {"WAVSubmission", "0"},
+        {"WAVSiteRun", "0"},
+        {"WAVComplete", "0"},
+        {"WAVFailure", "0"},
+        {"SubmissionWAV", ""},
+        {"SiteRunWAV", ""},
+        {"CompleteWAV", ""},
+        {"FailureWAV", ""},
     };
     QCOMPARE(storedValues(iniPath()), expected);
 }
@@ -189,13 +203,13 @@ void TestOptionsStore::refusedStoredPort()
     QVERIFY(loaded.refusedPort.has_value());
     QCOMPARE(*loaded.refusedPort, stored);
     QCOMPARE(loaded.options.proxyPort, QStringLiteral("80"));
-    QCOMPARE(loaded.options.smtpServer, QStringLiteral("after.example"));   // the rest is read
+    QCOMPARE(loaded.options.smtpServer, QStringLiteral("after.example"));  // the rest is read
 }
 
 void TestOptionsStore::parsePort_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("port");   // 0: refused
+    QTest::addColumn<int>("port");  // 0: refused
     QTest::newRow("1") << "1" << 1;
     QTest::newRow("65535") << "65535" << 65535;
     QTest::newRow("hex") << "0x50" << 80;
@@ -221,10 +235,14 @@ void TestOptionsStore::effectiveProxy_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("host");
-    QTest::newRow("ticked with server") << true << "px.example" << "px.example";
-    QTest::newRow("ticked, blanks around") << true << "  px.example " << "px.example";
-    QTest::newRow("ticked, no server") << true << "   " << "";
-    QTest::newRow("not ticked") << false << "px.example" << "";
+    QTest::newRow("ticked with server") << true << "px.example"
+                                        << "px.example";
+    QTest::newRow("ticked, blanks around") << true << "  px.example "
+                                           << "px.example";
+    QTest::newRow("ticked, no server") << true << "   "
+                                       << "";
+    QTest::newRow("not ticked") << false << "px.example"
+                                << "";
 }
 
 void TestOptionsStore::effectiveProxy()

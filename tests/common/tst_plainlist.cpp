@@ -10,10 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
-namespace {
-
-} // namespace
+namespace {}  // namespace
 
 class TestPlainList : public QObject
 {
@@ -106,12 +103,12 @@ void TestPlainList::writeRoundTrip_data()
     QTest::newRow("nothing") << QStringList() << QByteArray();
     // A first entry that begins with U+FEFF gets a byte-order mark in front,
     // which reading drops, and not the entry's own character.
-    QTest::newRow("first entry begins with U+FEFF") << QStringList{QStringLiteral("\uFEFFHome"), "Work"}
-        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHome\r\nWork\r\n");
+    QTest::newRow("first entry begins with U+FEFF")
+        << QStringList{QStringLiteral("\uFEFFHome"), "Work"} << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHome\r\nWork\r\n");
     QTest::newRow("U+FEFF alone") << QStringList{QStringLiteral("\uFEFF")}
-        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\r\n");
-    QTest::newRow("later entry begins with U+FEFF") << QStringList{"Work", QStringLiteral("\uFEFFHome")}
-        << QByteArray("Work\r\n\xef\xbb\xbfHome\r\n");
+                                  << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\r\n");
+    QTest::newRow("later entry begins with U+FEFF")
+        << QStringList{"Work", QStringLiteral("\uFEFFHome")} << QByteArray("Work\r\n\xef\xbb\xbfHome\r\n");
 }
 
 void TestPlainList::writeRoundTrip()
@@ -146,7 +143,7 @@ void TestPlainList::missingFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("none.lmx");
     QVERIFY(!PlainList::exists(path));
-    QVERIFY(!PlainList::exists(dir.path()));   // a folder is no list
+    QVERIFY(!PlainList::exists(dir.path()));  // a folder is no list
     try {
         PlainList::read(path);
         QFAIL("no error raised");
@@ -171,7 +168,7 @@ void TestPlainList::failedWriteKeepsOldFile()
     const QByteArray old("old 1\r\nold 2\r\n");
     QString path = dir.filePath("list.lmx");
     QVERIFY(putFile(path, old));
-    const QStringList entries(200, QString(50, QLatin1Char('x')));   // about 10 kB
+    const QStringList entries(200, QString(50, QLatin1Char('x')));  // about 10 kB
 
     auto attempt = [&]() -> QString {
         try {

@@ -49,18 +49,15 @@ SiteRecord siteWithUrl(const QString &forward, const QString &page, const QStrin
 // The 33 lines of fullSite() under the written keys, in the written order.
 QStringList fullSiteLines()
 {
-    QStringList l{QStringLiteral("FORWARD=https://"),
-                  QStringLiteral("URL=www.example.org/shop"),
-                  QStringLiteral("TITLE=Example & Co = Shop"),
-                  QStringLiteral("desc=Fine goods, fairly priced "),
+    QStringList l{QStringLiteral("FORWARD=https://"), QStringLiteral("URL=www.example.org/shop"),
+                  QStringLiteral("TITLE=Example & Co = Shop"), QStringLiteral("desc=Fine goods, fairly priced "),
                   QStringLiteral("CATEGORY=Business")};
     for (int i = 1; i <= 18; ++i)
         l << QStringLiteral("KEY%1=kw%1").arg(i);
-    l << QStringLiteral("NAME=Ann Example") << QStringLiteral("COMPANY=Example Ltd")
-      << QStringLiteral("CITY=Leeds") << QStringLiteral("COUNTRY=UK")
-      << QStringLiteral("email=ann@example.org") << QStringLiteral("address=1 High Street")
-      << QStringLiteral("state=West Yorkshire") << QStringLiteral("zip=LS1 1AA")
-      << QStringLiteral("phone=0113 000") << QStringLiteral("fax=0113 001");
+    l << QStringLiteral("NAME=Ann Example") << QStringLiteral("COMPANY=Example Ltd") << QStringLiteral("CITY=Leeds")
+      << QStringLiteral("COUNTRY=UK") << QStringLiteral("email=ann@example.org")
+      << QStringLiteral("address=1 High Street") << QStringLiteral("state=West Yorkshire")
+      << QStringLiteral("zip=LS1 1AA") << QStringLiteral("phone=0113 000") << QStringLiteral("fax=0113 001");
     return l;
 }
 
@@ -82,7 +79,7 @@ SiteRecord loaderDefaults()
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class TestProfileStore : public QObject
 {
@@ -114,7 +111,7 @@ void TestProfileStore::saveWritesTheFourFiles()
 {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    ProfileStore store(tmp.path() + QStringLiteral("/sites"));   // folder not there yet
+    ProfileStore store(tmp.path() + QStringLiteral("/sites"));  // folder not there yet
     QVERIFY(!store.hasProfiles());
     QVERIFY(store.names().isEmpty());
 
@@ -124,8 +121,7 @@ void TestProfileStore::saveWritesTheFourFiles()
     QCOMPARE(readBytes(store.namesPath()), QByteArray("Main\r\n"));
     QCOMPARE(readBytes(store.urlsPath()), QByteArray("https://www.example.org/shop\r\n"));
     QCOMPARE(readBytes(store.profilesPath()), crlf(QStringList{QStringLiteral("[Main]")} + fullSiteLines()));
-    QCOMPARE(readBytes(store.urlMapPath()),
-             QByteArray("[https://www.example.org/shop]\r\nprofile=Main\r\n"));
+    QCOMPARE(readBytes(store.urlMapPath()), QByteArray("[https://www.example.org/shop]\r\nprofile=Main\r\n"));
 
     QVERIFY(store.hasProfiles());
     const ProfileStore::Loaded loaded = store.load(QStringLiteral("Main"));
@@ -201,28 +197,28 @@ void TestProfileStore::loadFillsDefaults_data()
 
     SiteRecord bare = loaderDefaults();
     bare.page = QStringLiteral("bare.example.org");
-    bare.title = QString();   // "TITLE=" is a present, empty value
+    bare.title = QString();  // "TITLE=" is a present, empty value
     QTest::newRow("missing keys, TITLE empty")
         << QByteArray("[Bare]\r\nURL=bare.example.org\r\nTITLE=\r\n") << QStringLiteral("Bare") << bare
         << QStringLiteral("Last Submission: Unknown");
 
-    QTest::newRow("unknown profile")
-        << QByteArray("[Other]\r\nTITLE=x\r\n") << QStringLiteral("Nobody") << loaderDefaults()
-        << QStringLiteral("Last Submission: Unknown");
+    QTest::newRow("unknown profile") << QByteArray("[Other]\r\nTITLE=x\r\n") << QStringLiteral("Nobody")
+                                     << loaderDefaults() << QStringLiteral("Last Submission: Unknown");
 
     SiteRecord lower = loaderDefaults();
     lower.forward = QStringLiteral("ftp://");
     lower.email = QStringLiteral("me@example.org");
     lower.state = QStringLiteral("Kent");
     lower.desc = QStringList{QStringLiteral("Words")};
-    QTest::newRow("keys and section in other case, LASTRUN")
-        << QByteArray("[BARE]\nforward=ftp://\nEmail=me@example.org\nSTATE=Kent\nDesc=Words \nlastrun=Last Submission: 01/02/2024\n")
-        << QStringLiteral("bare") << lower << QStringLiteral("Last Submission: 01/02/2024");
+    QTest::newRow("keys and section in other case, LASTRUN") << QByteArray(
+        "[BARE]\nforward=ftp://\nEmail=me@example.org\nSTATE=Kent\nDesc=Words \nlastrun=Last Submission: 01/02/2024\n")
+                                                             << QStringLiteral("bare") << lower
+                                                             << QStringLiteral("Last Submission: 01/02/2024");
 
     SiteRecord emptyDesc = loaderDefaults();
     emptyDesc.desc = QStringList();
-    QTest::newRow("DESC present and empty") << QByteArray("[P]\r\nDESC=\r\n") << QStringLiteral("P")
-                                            << emptyDesc << QStringLiteral("Last Submission: Unknown");
+    QTest::newRow("DESC present and empty") << QByteArray("[P]\r\nDESC=\r\n") << QStringLiteral("P") << emptyDesc
+                                            << QStringLiteral("Last Submission: Unknown");
 }
 
 void TestProfileStore::loadFillsDefaults()
@@ -277,9 +273,12 @@ void TestProfileStore::lastRunStampAndResave()
 void TestProfileStore::sharedUrlDeletion()
 {
     const QString url = QStringLiteral("http://shared.example.org/");
-    const SiteRecord first = siteWithUrl(QStringLiteral("http://"), QStringLiteral("shared.example.org/"), QStringLiteral("First"));
-    const SiteRecord second = siteWithUrl(QStringLiteral("http://"), QStringLiteral("shared.example.org/"), QStringLiteral("Second"));
-    const SiteRecord other = siteWithUrl(QStringLiteral("http://"), QStringLiteral("other.example.org/"), QStringLiteral("Other"));
+    const SiteRecord first =
+        siteWithUrl(QStringLiteral("http://"), QStringLiteral("shared.example.org/"), QStringLiteral("First"));
+    const SiteRecord second =
+        siteWithUrl(QStringLiteral("http://"), QStringLiteral("shared.example.org/"), QStringLiteral("Second"));
+    const SiteRecord other =
+        siteWithUrl(QStringLiteral("http://"), QStringLiteral("other.example.org/"), QStringLiteral("Other"));
 
     auto prepare = [&](ProfileStore &store) {
         store.save(QStringLiteral("Earlier"), first);
@@ -339,8 +338,10 @@ void TestProfileStore::deleteUnknownNameChangesNothing()
 {
     QTemporaryDir tmp;
     ProfileStore store(tmp.path());
-    store.save(QStringLiteral("One"), siteWithUrl(QStringLiteral("http://"), QStringLiteral("one.example.org"), QStringLiteral("1")));
-    store.save(QStringLiteral("Two"), siteWithUrl(QStringLiteral("http://"), QStringLiteral("two.example.org"), QStringLiteral("2")));
+    store.save(QStringLiteral("One"),
+               siteWithUrl(QStringLiteral("http://"), QStringLiteral("one.example.org"), QStringLiteral("1")));
+    store.save(QStringLiteral("Two"),
+               siteWithUrl(QStringLiteral("http://"), QStringLiteral("two.example.org"), QStringLiteral("2")));
     const QStringList paths{store.namesPath(), store.urlsPath(), store.profilesPath(), store.urlMapPath()};
     QList<QByteArray> before;
     for (const QString &p : paths)
@@ -364,11 +365,11 @@ void TestProfileStore::refusedNames_data()
     QTest::newRow("empty") << QString() << QStringLiteral("You must enter a name for this site profile.");
     // A lone surrogate cannot be written as UTF-8: the files would name
     // another profile than the one saved.
-    QTest::newRow("lone surrogate")
-        << QChar(0xD800) + QStringLiteral("list")
-        << QStringLiteral("\"\uFFFDlist\" cannot be used as a name.  Names may not be empty, "
-                          "\".\" or \"..\", hold / or \\ or control characters, "
-                          "or name one of Lumaro's own files.");
+    QTest::newRow("lone surrogate") << QChar(0xD800) + QStringLiteral("list")
+                                    << QStringLiteral(
+                                           "\"\uFFFDlist\" cannot be used as a name.  Names may not be empty, "
+                                           "\".\" or \"..\", hold / or \\ or control characters, "
+                                           "or name one of Lumaro's own files.");
     QTest::newRow("lone low surrogate at the end")
         << QStringLiteral("Home") + QChar(0xDFFF)
         << QStringLiteral("\"Home\uFFFD\" cannot be used as a name.  Names may not be empty, "
@@ -400,10 +401,8 @@ void TestProfileStore::namesRoundTrip_data()
     QTest::addColumn<QByteArray>("nameList");
     // The name list's first line begins with U+FEFF: a byte-order mark goes in
     // front of it, and reading drops only that mark.
-    QTest::newRow("U+FEFF first") << QStringLiteral("\uFEFFHome")
-                                  << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHome\r\n");
-    QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600 Home")
-                                    << QByteArray("\xf0\x9f\x98\x80 Home\r\n");
+    QTest::newRow("U+FEFF first") << QStringLiteral("\uFEFFHome") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHome\r\n");
+    QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600 Home") << QByteArray("\xf0\x9f\x98\x80 Home\r\n");
     QTest::newRow("U+FFFD") << QStringLiteral("\uFFFDlist") << QByteArray("\xef\xbf\xbdlist\r\n");
 }
 
@@ -430,7 +429,8 @@ void TestProfileStore::description_data()
     QTest::addColumn<QStringList>("loaded");
 
     QTest::newRow("none") << QStringList() << QString() << QStringList();
-    QTest::newRow("one line") << QStringList{QStringLiteral("A")} << QStringLiteral("A ") << QStringList{QStringLiteral("A")};
+    QTest::newRow("one line") << QStringList{QStringLiteral("A")} << QStringLiteral("A ")
+                              << QStringList{QStringLiteral("A")};
     QTest::newRow("two lines") << QStringList{QStringLiteral("A"), QStringLiteral("B")} << QStringLiteral("A B ")
                                << QStringList{QStringLiteral("A B")};
     QTest::newRow("own trailing blank") << QStringList{QStringLiteral("A ")} << QStringLiteral("A  ")
@@ -499,7 +499,7 @@ void TestProfileStore::lastSiteFile()
 {
     QTemporaryDir tmp;
     ProfileStore store(tmp.path() + QStringLiteral("/sites"));
-    QCOMPARE(store.readLastSite(), SiteRecord());   // no file yet
+    QCOMPARE(store.readLastSite(), SiteRecord());  // no file yet
 
     store.writeLastSite(fullSite());
     QCOMPARE(readBytes(store.lastSitePath()), crlf(QStringList{QStringLiteral("[LastSaved]")} + fullSiteLines()));

@@ -38,10 +38,12 @@ struct Rig
         check.setPhraseSource([this] { return phrase; });
         check.setTickedSource([this](RankEngine e) { return ticked.count(e) > 0; });
         QObject::connect(&check, &RankCheck::phraseChanged, [this](const QString &p) { phrase = p; });
-        QObject::connect(&check, &RankCheck::captionChanged,
-                         [this](RankEngine e, const QString &c) { captions.append({e, c}); });
-        QObject::connect(&check, &RankCheck::positionChanged,
-                         [this](RankEngine e, int p) { positions.append({e, p}); });
+        QObject::connect(&check, &RankCheck::captionChanged, [this](RankEngine e, const QString &c) {
+            captions.append({e, c});
+        });
+        QObject::connect(&check, &RankCheck::positionChanged, [this](RankEngine e, int p) {
+            positions.append({e, p});
+        });
         QObject::connect(&check, &RankCheck::lampChanged, [this](RankEngine e, bool on) { lamps.append({e, on}); });
         QObject::connect(&check, &RankCheck::errorMessage, [this](const QString &t) { errors.append(t); });
         QObject::connect(&check, &RankCheck::altaVistaUrl, [this](const QString &u) { altaVistaUrls.append(u); });
@@ -92,7 +94,8 @@ QByteArray infoSeekPage(int count, int siteAt)
 {
     QByteArray page = "<html><body>\n";
     for (int i = 1; i <= count; ++i) {
-        const QByteArray host = i == siteAt ? QByteArray("www.mysite.com") : "www.other" + QByteArray::number(i) + ".com";
+        const QByteArray host =
+            i == siteAt ? QByteArray("www.mysite.com") : "www.other" + QByteArray::number(i) + ".com";
         page += "<p>" + QByteArray::number(i) + ". 97%</b> http://" + host + "/index.html <i>Title</i></p>\n";
     }
     return page + "</body></html>\n";
@@ -106,7 +109,7 @@ QList<QByteArray> toBytes(const QStringList &list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestRankCheck : public QObject
 {
@@ -170,23 +173,28 @@ void TestRankCheck::requestTable_data()
                        "/search.gw?lk=excite_netfind_us&c=web&start=0&showSummary=false&s=red+blue+green&perPage=50"};
     QTest::newRow("Lycos Pro")
         << RankEngine::LycosPro
-        << QStringList{"/cgi-bin/pursuit?query=red+blue+green&maxhits=50&results=terse&adv=1&mtemp=java&etemp=error_java"
-                       "&rt=1&rtwm=500&rttf=50&rtfd=50&rtpn=15&rtpy=50&rtor=10&first=1",
-                       "/cgi-bin/pursuit?query=red+blue+green&maxhits=50&results=terse&adv=1&mtemp=java&etemp=error_java"
-                       "&rt=1&rtwm=500&rttf=50&rtfd=50&rtpn=15&rtpy=50&rtor=10&first=51"};
+        << QStringList{
+               "/cgi-bin/pursuit?query=red+blue+green&maxhits=50&results=terse&adv=1&mtemp=java&etemp=error_java"
+               "&rt=1&rtwm=500&rttf=50&rtfd=50&rtpn=15&rtpy=50&rtor=10&first=1",
+               "/cgi-bin/pursuit?query=red+blue+green&maxhits=50&results=terse&adv=1&mtemp=java&etemp=error_java"
+               "&rt=1&rtwm=500&rttf=50&rtfd=50&rtpn=15&rtpy=50&rtor=10&first=51"};
     QTest::newRow("Excite")
         << RankEngine::Excite
         << QStringList{"/search.gw?search=red+blue+green&Search=Find%21&sorig=rpage&perPage=50&showSummary=false",
                        "/search.gw?look=default&collection=web&search=red+blue+green&start=0&showSummary=false"
                        "&perPage=50&next=Next+Results"};
     QTest::newRow("HotBot") << RankEngine::HotBot
-                            << QStringList{seg + "/hResult.html?SM=MC&MT=red+blue+green&DV=7&RG=.com&DC=50&DE=0&OPs=MDRTP"
-                                                 "&_v=2&DU=days&SW=web&search.x=25&search.y=11",
-                                           seg + "/hResult.html?DV=7&OPs=MDRTP&MT=red+blue+green&base=0&DE=0&RG=.com"
-                                                 "&DC=50&DU=days&_v=2&NUMMOD=0&act.next.x=5&act.next.y=15"};
+                            << QStringList{
+                                   seg
+                                       + "/hResult.html?SM=MC&MT=red+blue+green&DV=7&RG=.com&DC=50&DE=0&OPs=MDRTP"
+                                         "&_v=2&DU=days&SW=web&search.x=25&search.y=11",
+                                   seg
+                                       + "/hResult.html?DV=7&OPs=MDRTP&MT=red+blue+green&base=0&DE=0&RG=.com"
+                                         "&DC=50&DU=days&_v=2&NUMMOD=0&act.next.x=5&act.next.y=15"};
     QTest::newRow("WebCrawler") << RankEngine::WebCrawler
-                                << QStringList{"/cgi-bin/WebQuery?search=red+blue+green&src=wc_more&perPage=50&start=0",
-                                               "/cgi-bin/WebQuery?search=red+blue+green&src=wc_more&perPage=50&start=50"};
+                                << QStringList{
+                                       "/cgi-bin/WebQuery?search=red+blue+green&src=wc_more&perPage=50&start=0",
+                                       "/cgi-bin/WebQuery?search=red+blue+green&src=wc_more&perPage=50&start=50"};
 }
 
 // A depth of 60, a phrase of three words, the site found nowhere.
@@ -221,10 +229,11 @@ void TestRankCheck::captionsOfPages_data()
                                                "Checking Alta Vista results 21 to 30",
                                                "Checking Alta Vista results 31 to 40",
                                                "Checking Alta Vista results 41 to 50",
-                                               "Checking Alta Vista results 51 to 60", "Checked Alta Vista"};
+                                               "Checking Alta Vista results 51 to 60",
+                                               "Checked Alta Vista"};
     QTest::newRow("AOL NetFind") << RankEngine::AOLNetFind
-                                 << QStringList{"Checking NetFind results 1 to 50", "Checking NetFind results 51 to 100",
-                                                "Checked AOL Net Find"};
+                                 << QStringList{"Checking NetFind results 1 to 50",
+                                                "Checking NetFind results 51 to 100", "Checked AOL Net Find"};
     QTest::newRow("Lycos Pro") << RankEngine::LycosPro
                                << QStringList{"Checking Lycos Pro results 1 to 50",
                                               "Checking Lycos Pro results 51 to 100", "Checked Lycos Pro"};
@@ -332,11 +341,10 @@ void TestRankCheck::depthBounds_data()
         << RankEngine::Excite << "-100"
         << QStringList{"/search.gw?search=red+blue+green&Search=Find%21&sorig=rpage&perPage=50&showSummary=false"}
         << "Checked Excite";
-    QTest::newRow("letters: 100")
-        << RankEngine::Yahoo << "fifty"
-        << QStringList{"/search?o=1&p=red+blue+green&d=y&n=50&n=50&n=50&hc=5&hs=952&h=s&b=0",
-                       "/search?o=1&p=red+blue+green&d=y&n=50&n=50&n=50&hc=5&hs=952&h=s&b=50"}
-        << "Checked Yahoo";
+    QTest::newRow("letters: 100") << RankEngine::Yahoo << "fifty"
+                                  << QStringList{"/search?o=1&p=red+blue+green&d=y&n=50&n=50&n=50&hc=5&hs=952&h=s&b=0",
+                                                 "/search?o=1&p=red+blue+green&d=y&n=50&n=50&n=50&hc=5&hs=952&h=s&b=50"}
+                                  << "Checked Yahoo";
     QStringList webCrawler500;
     for (const char *start : {"0", "50", "100", "150", "200", "250", "300", "350", "400", "450"})
         webCrawler500 << QStringLiteral("/cgi-bin/WebQuery?search=red+blue+green&src=wc_more&perPage=50&start=")
@@ -367,12 +375,18 @@ void TestRankCheck::phraseEncoding_data()
 {
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<QString>("inUrl");
-    QTest::newRow("plain") << "red+blue" << "red+blue";
-    QTest::newRow("ampersand and escape kept") << "a&b%2Fc" << "a&b%2Fc";
-    QTest::newRow("lone percent") << "50%" << "50%25";
-    QTest::newRow("percent without two hex digits") << "%zz%4" << "%25zz%254";
-    QTest::newRow("hash") << "c#" << "c%23";
-    QTest::newRow("blank typed during a check") << "a b" << "a%20b";
+    QTest::newRow("plain") << "red+blue"
+                           << "red+blue";
+    QTest::newRow("ampersand and escape kept") << "a&b%2Fc"
+                                               << "a&b%2Fc";
+    QTest::newRow("lone percent") << "50%"
+                                  << "50%25";
+    QTest::newRow("percent without two hex digits") << "%zz%4"
+                                                    << "%25zz%254";
+    QTest::newRow("hash") << "c#"
+                          << "c%23";
+    QTest::newRow("blank typed during a check") << "a b"
+                                                << "a%20b";
     QTest::newRow("control") << QString("a\tb") << "a%09b";
     QTest::newRow("non-ASCII as UTF-8") << QString::fromUtf8("caf\xc3\xa9") << "caf%C3%A9";
     QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << "%F0%9F%98%80";
@@ -596,9 +610,8 @@ void TestRankCheck::siteSplitAcrossChunksIsFound()
 {
     Rig rig;
     rig.ticked = {RankEngine::WebCrawler};
-    rig.server.enqueue(ScriptedReply::ok(QByteArray())
-                           .chunk("<b>1% </B><A HREF=http://www.mys")
-                           .chunk("ite.com/>Mine</A>", 50));
+    rig.server.enqueue(
+        ScriptedReply::ok(QByteArray()).chunk("<b>1% </B><A HREF=http://www.mys").chunk("ite.com/>Mine</A>", 50));
     rig.check.run(QStringLiteral("www.mysite.com"), QStringLiteral("50"));
     QCOMPARE(rig.positionsOf(RankEngine::WebCrawler), QList<int>{1});
 }

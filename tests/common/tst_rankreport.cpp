@@ -63,7 +63,7 @@ RankReportData noEngines()
     return d;
 }
 
-} // namespace
+}  // namespace
 
 class TestRankReport : public QObject
 {
@@ -161,16 +161,30 @@ void TestRankReport::htmlEscapesValues_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("site with a script") << "site" << "<script>alert(1)</script>"
+    QTest::newRow("site with a script") << "site"
+                                        << "<script>alert(1)</script>"
                                         << "&lt;script&gt;alert(1)&lt;/script&gt;";
-    QTest::newRow("phrase with quotes") << "phrase" << "say+\"hi\"" << "say+&quot;hi&quot;";
-    QTest::newRow("phrase with an ampersand") << "phrase" << "cats+&+dogs" << "cats+&amp;+dogs";
-    QTest::newRow("depth as markup") << "depth" << "<b>50</b>" << "&lt;b&gt;50&lt;/b&gt;";
-    QTest::newRow("brand name") << "brandName" << "Q&A <i>Tools</i>" << "Q&amp;A &lt;i&gt;Tools&lt;/i&gt;";
-    QTest::newRow("brand URL leaving its attribute") << "brandUrl" << "http://x.invalid/\" onclick=\"alert(1)"
+    QTest::newRow("phrase with quotes") << "phrase"
+                                        << "say+\"hi\""
+                                        << "say+&quot;hi&quot;";
+    QTest::newRow("phrase with an ampersand") << "phrase"
+                                              << "cats+&+dogs"
+                                              << "cats+&amp;+dogs";
+    QTest::newRow("depth as markup") << "depth"
+                                     << "<b>50</b>"
+                                     << "&lt;b&gt;50&lt;/b&gt;";
+    QTest::newRow("brand name") << "brandName"
+                                << "Q&A <i>Tools</i>"
+                                << "Q&amp;A &lt;i&gt;Tools&lt;/i&gt;";
+    QTest::newRow("brand URL leaving its attribute") << "brandUrl"
+                                                     << "http://x.invalid/\" onclick=\"alert(1)"
                                                      << "http://x.invalid/&quot; onclick=&quot;alert(1)";
-    QTest::newRow("single quote") << "site" << "o'brien.example" << "o&#39;brien.example";
-    QTest::newRow("date") << "date" << "<14>" << "&lt;14&gt;";
+    QTest::newRow("single quote") << "site"
+                                  << "o'brien.example"
+                                  << "o&#39;brien.example";
+    QTest::newRow("date") << "date"
+                          << "<14>"
+                          << "&lt;14&gt;";
 }
 
 void TestRankReport::htmlEscapesValues()

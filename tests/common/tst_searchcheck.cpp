@@ -26,7 +26,7 @@ Endpoints testEndpoints()
     return e;
 }
 
-} // namespace
+}  // namespace
 
 class TestSearchCheck : public QObject
 {
@@ -51,9 +51,9 @@ void TestSearchCheck::resultPage_data()
     {
         Engine engine;
         const char *name;
-        const char *site;     // for "http://www.site.example/"
-        const char *spaced;   // for "red & blue cars"
-        const char *empty;    // for ""
+        const char *site;    // for "http://www.site.example/"
+        const char *spaced;  // for "red & blue cars"
+        const char *empty;   // for ""
     };
     const Row rows[] = {
         {Engine::InfoSeek, "InfoSeek",
@@ -62,14 +62,17 @@ void TestSearchCheck::resultPage_data()
          "http://is.test:81/Titles?col=WW&qt=url%3A&lk=ip-noframes"},
         {Engine::Yahoo, "Yahoo", "http://yahoo.test/search?p=http://www.site.example/",
          "http://yahoo.test/search?p=red & blue cars", "http://yahoo.test/search?p="},
-        {Engine::AltaVista, "Alta Vista",
-         "http://av.test/cgi-bin/query?pg=q&what=web&kl=XX&q=http://www.site.example/",
+        {Engine::AltaVista, "Alta Vista", "http://av.test/cgi-bin/query?pg=q&what=web&kl=XX&q=http://www.site.example/",
          "http://av.test/cgi-bin/query?pg=q&what=web&kl=XX&q=red & blue cars",
          "http://av.test/cgi-bin/query?pg=q&what=web&kl=XX&q="},
         {Engine::Lycos, "Lycos",
-         "http://lycos.test/cgi-bin/pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query=http://www.site.example/",
-         "http://lycos.test/cgi-bin/pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query=red & blue cars",
-         "http://lycos.test/cgi-bin/pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query="},
+         "http://lycos.test/cgi-bin/"
+         "pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query=http://"
+         "www.site.example/",
+         "http://lycos.test/cgi-bin/"
+         "pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query=red & blue cars",
+         "http://lycos.test/cgi-bin/"
+         "pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos&npl=matchmode%3Dand%26adv%3D1&query="},
         {Engine::AolNetFind, "AOL Net Find",
          "http://aol.test/search.gw?search=http://www.site.example/&lk=excite_netfind_us",
          "http://aol.test/search.gw?search=red & blue cars&lk=excite_netfind_us",
@@ -77,10 +80,14 @@ void TestSearchCheck::resultPage_data()
         {Engine::Excite, "Excite", "http://excite.test/search.gw?trace=a&search=http://www.site.example/",
          "http://excite.test/search.gw?trace=a&search=red & blue cars", "http://excite.test/search.gw?trace=a&search="},
         {Engine::HotBot, "Hot Bot",
-         "http://hotbot.test/hResult.html/?SM=MC&MT=http://www.site.example/&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9",
-         "http://hotbot.test/hResult.html/?SM=MC&MT=red & blue cars&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9",
-         "http://hotbot.test/hResult.html/?SM=MC&MT=&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9"},
-        {Engine::WebCrawler, "Web Crawler", "http://127.0.0.1:8099/cgi-bin/WebQuery?searchText=http://www.site.example/",
+         "http://hotbot.test/hResult.html/?SM=MC&MT=http://www.site.example/"
+         "&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9",
+         "http://hotbot.test/hResult.html/?SM=MC&MT=red & blue "
+         "cars&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9",
+         "http://hotbot.test/hResult.html/"
+         "?SM=MC&MT=&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP&_v=2&DU=days&SW=web&search.x=20&search.y=9"},
+        {Engine::WebCrawler, "Web Crawler",
+         "http://127.0.0.1:8099/cgi-bin/WebQuery?searchText=http://www.site.example/",
          "http://127.0.0.1:8099/cgi-bin/WebQuery?searchText=red & blue cars",
          "http://127.0.0.1:8099/cgi-bin/WebQuery?searchText="},
     };
@@ -97,7 +104,8 @@ void TestSearchCheck::resultPage()
     QFETCH(QString, text);
     QFETCH(QString, url);
     QCOMPARE(SearchCheck::resultPageUrl(testEndpoints(), engine, text), url);
-    QCOMPARE(SearchCheck::resultPageUrl(testEndpoints(), std::optional<Engine>(engine), text), std::optional<QString>(url));
+    QCOMPARE(SearchCheck::resultPageUrl(testEndpoints(), std::optional<Engine>(engine), text),
+             std::optional<QString>(url));
 }
 
 void TestSearchCheck::noEngineChosen()
@@ -111,8 +119,9 @@ void TestSearchCheck::enginesInRadioOrder()
     QStringList captions;
     for (const Engine e : SearchCheck::engines())
         captions << SearchCheck::caption(e);
-    QCOMPARE(captions, (QStringList{"InfoSeek", "Yahoo", "Alta Vista", "Lycos", "AOL Net Find", "Excite", "Hot Bot",
-                                    "Web Crawler"}));
+    QCOMPARE(
+        captions,
+        (QStringList{"InfoSeek", "Yahoo", "Alta Vista", "Lycos", "AOL Net Find", "Excite", "Hot Bot", "Web Crawler"}));
 }
 
 void TestSearchCheck::shippedHosts_data()

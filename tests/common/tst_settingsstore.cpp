@@ -22,7 +22,7 @@ QStringList storedNames(const QString &iniPath)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 class TestSettingsStore : public QObject
 {
@@ -44,7 +44,7 @@ private slots:
     void failedSync();
 
 private:
-    QTemporaryDir m_config;   // stands in for the user's configuration folder
+    QTemporaryDir m_config;  // stands in for the user's configuration folder
     QTemporaryDir *m_dir = nullptr;
     QString iniPath() const { return m_dir->filePath("settings.ini"); }
 };
@@ -70,35 +70,101 @@ void TestSettingsStore::cleanup()
 
 void TestSettingsStore::readKinds_data()
 {
-    QTest::addColumn<QString>("stored");     // "<missing>": no such value
-    QTest::addColumn<QString>("kind");       // text, integer, bool
+    QTest::addColumn<QString>("stored");  // "<missing>": no such value
+    QTest::addColumn<QString>("kind");    // text, integer, bool
     QTest::addColumn<QString>("def");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text") << "Acme Corp" << "text" << "Lumaro" << "Acme Corp";
-    QTest::newRow("text missing") << "<missing>" << "text" << "Lumaro" << "Lumaro";
-    QTest::newRow("text stored empty") << "" << "text" << "Lumaro" << "";
-    QTest::newRow("text not a number") << "abc" << "text" << "80" << "abc";
+    QTest::newRow("text") << "Acme Corp"
+                          << "text"
+                          << "Lumaro"
+                          << "Acme Corp";
+    QTest::newRow("text missing") << "<missing>"
+                                  << "text"
+                                  << "Lumaro"
+                                  << "Lumaro";
+    QTest::newRow("text stored empty") << ""
+                                       << "text"
+                                       << "Lumaro"
+                                       << "";
+    QTest::newRow("text not a number") << "abc"
+                                       << "text"
+                                       << "80"
+                                       << "abc";
 
-    QTest::newRow("integer decimal") << "60" << "integer" << "0" << "60";
-    QTest::newRow("integer hex 0x1") << "0x1" << "integer" << "0" << "1";
-    QTest::newRow("integer 2") << "2" << "integer" << "0" << "2";
-    QTest::newRow("integer negative") << "-3" << "integer" << "0" << "-3";
-    QTest::newRow("integer not a number") << "abc" << "integer" << "7" << "7";
-    QTest::newRow("integer empty") << "" << "integer" << "7" << "7";
-    QTest::newRow("integer missing") << "<missing>" << "integer" << "7" << "7";
-    QTest::newRow("integer blanks after") << " 15 " << "integer" << "0" << "0";
-    QTest::newRow("integer blanks before") << " 15" << "integer" << "0" << "15";
+    QTest::newRow("integer decimal") << "60"
+                                     << "integer"
+                                     << "0"
+                                     << "60";
+    QTest::newRow("integer hex 0x1") << "0x1"
+                                     << "integer"
+                                     << "0"
+                                     << "1";
+    QTest::newRow("integer 2") << "2"
+                               << "integer"
+                               << "0"
+                               << "2";
+    QTest::newRow("integer negative") << "-3"
+                                      << "integer"
+                                      << "0"
+                                      << "-3";
+    QTest::newRow("integer not a number") << "abc"
+                                          << "integer"
+                                          << "7"
+                                          << "7";
+    QTest::newRow("integer empty") << ""
+                                   << "integer"
+                                   << "7"
+                                   << "7";
+    QTest::newRow("integer missing") << "<missing>"
+                                     << "integer"
+                                     << "7"
+                                     << "7";
+    QTest::newRow("integer blanks after") << " 15 "
+                                          << "integer"
+                                          << "0"
+                                          << "0";
+    QTest::newRow("integer blanks before") << " 15"
+                                           << "integer"
+                                           << "0"
+                                           << "15";
 
-    QTest::newRow("yes/no 1") << "1" << "bool" << "0" << "1";
-    QTest::newRow("yes/no 0") << "0" << "bool" << "1" << "0";
-    QTest::newRow("yes/no 2 is yes") << "2" << "bool" << "0" << "1";
-    QTest::newRow("yes/no 0x0 is no") << "0x0" << "bool" << "1" << "0";
-    QTest::newRow("yes/no 0x1 is yes") << "0x1" << "bool" << "0" << "1";
-    QTest::newRow("yes/no missing, default yes") << "<missing>" << "bool" << "1" << "1";
-    QTest::newRow("yes/no missing, default no") << "<missing>" << "bool" << "0" << "0";
-    QTest::newRow("yes/no no number, default yes") << "abc" << "bool" << "1" << "1";
-    QTest::newRow("yes/no no number, default no") << "abc" << "bool" << "0" << "0";
+    QTest::newRow("yes/no 1") << "1"
+                              << "bool"
+                              << "0"
+                              << "1";
+    QTest::newRow("yes/no 0") << "0"
+                              << "bool"
+                              << "1"
+                              << "0";
+    QTest::newRow("yes/no 2 is yes") << "2"
+                                     << "bool"
+                                     << "0"
+                                     << "1";
+    QTest::newRow("yes/no 0x0 is no") << "0x0"
+                                      << "bool"
+                                      << "1"
+                                      << "0";
+    QTest::newRow("yes/no 0x1 is yes") << "0x1"
+                                       << "bool"
+                                       << "0"
+                                       << "1";
+    QTest::newRow("yes/no missing, default yes") << "<missing>"
+                                                 << "bool"
+                                                 << "1"
+                                                 << "1";
+    QTest::newRow("yes/no missing, default no") << "<missing>"
+                                                << "bool"
+                                                << "0"
+                                                << "0";
+    QTest::newRow("yes/no no number, default yes") << "abc"
+                                                   << "bool"
+                                                   << "1"
+                                                   << "1";
+    QTest::newRow("yes/no no number, default no") << "abc"
+                                                  << "bool"
+                                                  << "0"
+                                                  << "0";
 }
 
 void TestSettingsStore::readKinds()
@@ -130,21 +196,23 @@ void TestSettingsStore::namesWithoutCase_data()
     QTest::addColumn<QString>("writeAs");
     QTest::addColumn<QStringList>("namesAfter");
 
-    QTest::newRow("stored in capitals")
-        << QByteArray("[init]\nEMBERNAME=Acme\nProxy=1\n") << "embername" << "Acme"
-        << "EmberName" << QStringList{"EmberName", "Proxy"};
-    QTest::newRow("stored in lower case")
-        << QByteArray("[init]\nproxyport=8080\n") << "ProxyPort" << "8080"
-        << "ProxyPort" << QStringList{"ProxyPort"};
+    QTest::newRow("stored in capitals") << QByteArray("[init]\nEMBERNAME=Acme\nProxy=1\n") << "embername"
+                                        << "Acme"
+                                        << "EmberName" << QStringList{"EmberName", "Proxy"};
+    QTest::newRow("stored in lower case") << QByteArray("[init]\nproxyport=8080\n") << "ProxyPort"
+                                          << "8080"
+                                          << "ProxyPort" << QStringList{"ProxyPort"};
     QTest::newRow("several copies, exact spelling read first")
-        << QByteArray("[init]\nPROXY=0\nProxy=1\nproxy=2\n") << "Proxy" << "1"
+        << QByteArray("[init]\nPROXY=0\nProxy=1\nproxy=2\n") << "Proxy"
+        << "1"
         << "Proxy" << QStringList{"Proxy"};
     QTest::newRow("several copies, written under a new spelling")
-        << QByteArray("[init]\nPROXY=0\nproxy=2\nOther=x\n") << "Proxy" << "0"
+        << QByteArray("[init]\nPROXY=0\nproxy=2\nOther=x\n") << "Proxy"
+        << "0"
         << "Proxy" << QStringList{"Other", "Proxy"};
-    QTest::newRow("same spelling")
-        << QByteArray("[init]\nFirstTime=1\n") << "FirstTime" << "1"
-        << "FirstTime" << QStringList{"FirstTime"};
+    QTest::newRow("same spelling") << QByteArray("[init]\nFirstTime=1\n") << "FirstTime"
+                                   << "1"
+                                   << "FirstTime" << QStringList{"FirstTime"};
 }
 
 void TestSettingsStore::namesWithoutCase()

@@ -36,7 +36,7 @@ quint16 closedPort()
     return port;
 }
 
-} // namespace
+}  // namespace
 
 class TestSignUp : public QObject
 {
@@ -67,25 +67,35 @@ void TestSignUp::body_data()
     QTest::addColumn<QByteArray>("body");
 
     QTest::newRow("both boxes ticked")
-        << "Ann" << "Smith" << "ann@example.org" << true << true
+        << "Ann"
+        << "Smith"
+        << "ann@example.org" << true << true
         << QByteArray("First=Ann&Last=Smith&E-Mail=ann%40example.org&Lumaro=Lumaro+Announcements"
                       "&QmHQ=Other+Quillmark+HQ+Announcements");
-    QTest::newRow("Lumaro box only")
-        << "Ann" << "Smith" << "a@b.c" << true << false
-        << QByteArray("First=Ann&Last=Smith&E-Mail=a%40b.c&Lumaro=Lumaro+Announcements");
-    QTest::newRow("other box only")
-        << "Ann" << "Smith" << "a@b.c" << false << true
-        << QByteArray("First=Ann&Last=Smith&E-Mail=a%40b.c&QmHQ=Other+Quillmark+HQ+Announcements");
-    QTest::newRow("no box") << "Ann" << "Smith" << "a@b.c" << false << false
-                            << QByteArray("First=Ann&Last=Smith&E-Mail=a%40b.c");
-    QTest::newRow("empty fields") << "" << "" << "" << false << false << QByteArray("First=&Last=&E-Mail=");
-    QTest::newRow("ampersand and plus")
-        << "Tom & Jerry" << "A+B" << "x+y@z.org" << false << false
-        << QByteArray("First=Tom+%26+Jerry&Last=A%2BB&E-Mail=x%2By%40z.org");
-    QTest::newRow("field names typed") << "a=b&Last=x" << "" << "" << false << false
-                                       << QByteArray("First=a%3Db%26Last%3Dx&Last=&E-Mail=");
-    QTest::newRow("accent") << QString::fromUtf8("Ren\u00e9e") << "" << "" << false << false
-                            << QByteArray("First=Ren%C3%A9e&Last=&E-Mail=");
+    QTest::newRow("Lumaro box only") << "Ann"
+                                     << "Smith"
+                                     << "a@b.c" << true << false
+                                     << QByteArray("First=Ann&Last=Smith&E-Mail=a%40b.c&Lumaro=Lumaro+Announcements");
+    QTest::newRow("other box only") << "Ann"
+                                    << "Smith"
+                                    << "a@b.c" << false << true
+                                    << QByteArray(
+                                           "First=Ann&Last=Smith&E-Mail=a%40b.c&QmHQ=Other+Quillmark+HQ+Announcements");
+    QTest::newRow("no box") << "Ann"
+                            << "Smith"
+                            << "a@b.c" << false << false << QByteArray("First=Ann&Last=Smith&E-Mail=a%40b.c");
+    QTest::newRow("empty fields") << ""
+                                  << ""
+                                  << "" << false << false << QByteArray("First=&Last=&E-Mail=");
+    QTest::newRow("ampersand and plus") << "Tom & Jerry"
+                                        << "A+B"
+                                        << "x+y@z.org" << false << false
+                                        << QByteArray("First=Tom+%26+Jerry&Last=A%2BB&E-Mail=x%2By%40z.org");
+    QTest::newRow("field names typed") << "a=b&Last=x"
+                                       << ""
+                                       << "" << false << false << QByteArray("First=a%3Db%26Last%3Dx&Last=&E-Mail=");
+    QTest::newRow("accent") << QString::fromUtf8("Ren\u00e9e") << ""
+                            << "" << false << false << QByteArray("First=Ren%C3%A9e&Last=&E-Mail=");
 }
 
 void TestSignUp::body()
@@ -144,7 +154,8 @@ void TestSignUp::postCarriesTheForm()
     HttpClient client;
     SignUp::Sender sender(&client);
     QCOMPARE(sender.timeout(), 60000);
-    const Result r = sender.send(server.url("/cgi-bin/qmannounce"), form("A & B", "C+D", "", true, false), QString(), 80);
+    const Result r =
+        sender.send(server.url("/cgi-bin/qmannounce"), form("A & B", "C+D", "", true, false), QString(), 80);
     QCOMPARE(r.kind, Result::Kind::Sent);
     QCOMPARE(server.requestCount(), 1);
     const RecordedRequest req = server.requests().at(0);
@@ -156,7 +167,7 @@ void TestSignUp::postCarriesTheForm()
 
 void TestSignUp::outcome_data()
 {
-    QTest::addColumn<int>("code");          // 0: nothing listens
+    QTest::addColumn<int>("code");  // 0: nothing listens
     QTest::addColumn<QByteArray>("reason");
     QTest::addColumn<Verdict::Kind>("verdict");
 
@@ -219,8 +230,8 @@ void TestSignUp::proxyUsed()
     HttpServerFixture server;
     HttpClient client;
     SignUp::Sender sender(&client);
-    const Result r = sender.send(server.url("/qmannounce"), form("A", "B", "C", false, false), proxy.host(),
-                                 proxy.port());
+    const Result r =
+        sender.send(server.url("/qmannounce"), form("A", "B", "C", false, false), proxy.host(), proxy.port());
     QCOMPARE(r.kind, Result::Kind::Sent);
     QCOMPARE(server.requestCount(), 1);
     QVERIFY(server.requests().at(0).header("Via").contains("tinyproxy"));

@@ -38,7 +38,8 @@ SubmissionReportData fullRun()
     d.runCompleted = QStringLiteral("1:07:10 PM");
     d.description = QStringLiteral("A site about boats. Second line. ");
     d.succeeded = QStringList{QStringLiteral("AltaVista"), QStringLiteral("Excite")};
-    d.failed = QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
+    d.failed =
+        QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
     d.url = QStringLiteral("http://www.example.com/");
     d.title = QStringLiteral("Boats");
     d.category = QStringLiteral("SELECT A CATEGORY ");
@@ -75,7 +76,7 @@ SubmissionReportData escapedRun()
 
 using Format = SubmissionReport::Format;
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(SubmissionReportData)
 
@@ -132,7 +133,7 @@ void TestSubmissionReport::recordFromSiteAndRun()
     SiteRecord site;
     site.forward = QStringLiteral("https://");
     site.page = QStringLiteral("stale.example.com/");
-    site.url = QStringLiteral("http://www.example.com/");   // the full URL as the window shows it
+    site.url = QStringLiteral("http://www.example.com/");  // the full URL as the window shows it
     site.title = QStringLiteral("Boats");
     site.category = QStringLiteral("SELECT A CATEGORY ");
     site.keys[0] = QStringLiteral("boats");
@@ -144,7 +145,8 @@ void TestSubmissionReport::recordFromSiteAndRun()
     run.runCompleted = QStringLiteral("1:07:10 PM");
     run.description = QStringLiteral("A site about boats. Second line. ");
     run.succeeded = QStringList{QStringLiteral("AltaVista"), QStringLiteral("Excite")};
-    run.failed = QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
+    run.failed =
+        QStringList{QStringLiteral("Skipped: HotBot"), QStringLiteral("Timed Out: Lycos"), QStringLiteral("Yahoo")};
 
     const QDateTime when(QDate(2001, 2, 3), QTime(13, 7, 10));
     Clock::setFixed(when);
@@ -189,10 +191,14 @@ void TestSubmissionReport::escaping_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "Boats and oars" << "Boats and oars";
-    QTest::newRow("angle brackets") << "<b>x</b>" << "&lt;b&gt;x&lt;/b&gt;";
-    QTest::newRow("ampersand first") << "&lt;" << "&amp;lt;";
-    QTest::newRow("double quote") << "say \"hi\"" << "say &quot;hi&quot;";
+    QTest::newRow("plain") << "Boats and oars"
+                           << "Boats and oars";
+    QTest::newRow("angle brackets") << "<b>x</b>"
+                                    << "&lt;b&gt;x&lt;/b&gt;";
+    QTest::newRow("ampersand first") << "&lt;"
+                                     << "&amp;lt;";
+    QTest::newRow("double quote") << "say \"hi\""
+                                  << "say &quot;hi&quot;";
     QTest::newRow("non-ASCII kept") << QString::fromUtf8("Café ü") << QString::fromUtf8("Café ü");
 }
 
@@ -208,18 +214,28 @@ void TestSubmissionReport::fileBaseName_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "My Boats" << "My Boats";
-    QTest::newRow("slash") << "Boats/Oars" << "Boats_Oars";
-    QTest::newRow("backslash") << "..\\..\\x" << ".._.._x";
-    QTest::newRow("parent path") << "../../etc/x" << ".._.._etc_x";
-    QTest::newRow("empty") << "" << "None Entered";
-    QTest::newRow("dot") << "." << "None Entered";
-    QTest::newRow("dot dot") << ".." << "None Entered";
-    QTest::newRow("three dots kept") << "..." << "...";
+    QTest::newRow("plain") << "My Boats"
+                           << "My Boats";
+    QTest::newRow("slash") << "Boats/Oars"
+                           << "Boats_Oars";
+    QTest::newRow("backslash") << "..\\..\\x"
+                               << ".._.._x";
+    QTest::newRow("parent path") << "../../etc/x"
+                                 << ".._.._etc_x";
+    QTest::newRow("empty") << ""
+                           << "None Entered";
+    QTest::newRow("dot") << "."
+                         << "None Entered";
+    QTest::newRow("dot dot") << ".."
+                             << "None Entered";
+    QTest::newRow("three dots kept") << "..."
+                                     << "...";
     QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << "a_b";
-    QTest::newRow("tab and newline") << "a\tb\nc" << "a_b_c";
+    QTest::newRow("tab and newline") << "a\tb\nc"
+                                     << "a_b_c";
     QTest::newRow("C1 control") << QString(QStringLiteral("a") + QChar(0x85) + QStringLiteral("b")) << "a_b";
-    QTest::newRow("None Entered") << "None Entered" << "None Entered";
+    QTest::newRow("None Entered") << "None Entered"
+                                  << "None Entered";
     QTest::newRow("non-ASCII kept") << QString::fromUtf8("Bücher") << QString::fromUtf8("Bücher");
 }
 
@@ -289,7 +305,8 @@ void TestSubmissionReport::automaticWriteReplacesSameTitle()
     second.title = first.title;
     QVERIFY(!SubmissionReport::writeAutomatic(dir.path(), first, Format::Text).failed());
     QVERIFY(!SubmissionReport::writeAutomatic(dir.path(), second, Format::Text).failed());
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("reports/Boats.txt"))), SubmissionReport::fileBytes(second, Format::Text));
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("reports/Boats.txt"))),
+             SubmissionReport::fileBytes(second, Format::Text));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("reports"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -351,10 +368,16 @@ void TestSubmissionReport::dialogTexts_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("saved");
 
-    QTest::newRow("text") << int(Format::Text) << "Save Lumaro Report as TEXT" << "Text files|*.TXT" << "TXT"
-                          << "report.txt" << "Your Text report has been saved";
-    QTest::newRow("HTML") << int(Format::Html) << "Save Lumaro Report as HTML" << "HTML files|*.HTM;*.HTML" << "HTM"
-                          << "report.htm" << "Your HTML report has been saved";
+    QTest::newRow("text") << int(Format::Text) << "Save Lumaro Report as TEXT"
+                          << "Text files|*.TXT"
+                          << "TXT"
+                          << "report.txt"
+                          << "Your Text report has been saved";
+    QTest::newRow("HTML") << int(Format::Html) << "Save Lumaro Report as HTML"
+                          << "HTML files|*.HTM;*.HTML"
+                          << "HTM"
+                          << "report.htm"
+                          << "Your HTML report has been saved";
 }
 
 void TestSubmissionReport::dialogTexts()

@@ -34,11 +34,16 @@ quint16 deadPort()
 QString kindName(SubmissionOutcome::Kind k)
 {
     switch (k) {
-    case SubmissionOutcome::Kind::Succeeded: return QStringLiteral("Succeeded");
-    case SubmissionOutcome::Kind::Failed: return QStringLiteral("Failed");
-    case SubmissionOutcome::Kind::TimedOut: return QStringLiteral("TimedOut");
-    case SubmissionOutcome::Kind::Skipped: return QStringLiteral("Skipped");
-    case SubmissionOutcome::Kind::Cancelled: return QStringLiteral("Cancelled");
+    case SubmissionOutcome::Kind::Succeeded:
+        return QStringLiteral("Succeeded");
+    case SubmissionOutcome::Kind::Failed:
+        return QStringLiteral("Failed");
+    case SubmissionOutcome::Kind::TimedOut:
+        return QStringLiteral("TimedOut");
+    case SubmissionOutcome::Kind::Skipped:
+        return QStringLiteral("Skipped");
+    case SubmissionOutcome::Kind::Cancelled:
+        return QStringLiteral("Cancelled");
     }
     return QString();
 }
@@ -56,9 +61,8 @@ struct Bench
     {
         client.setUserAgent(QStringLiteral("Lumaro"));
         QObject::connect(&run, &SubmissionRun::started, [this](const QString &at) { log << "started " + at; });
-        QObject::connect(&run, &SubmissionRun::siteStarted, [this](int i, const QString &url) {
-            log << QStringLiteral("site %1 ").arg(i) + url;
-        });
+        QObject::connect(&run, &SubmissionRun::siteStarted,
+                         [this](int i, const QString &url) { log << QStringLiteral("site %1 ").arg(i) + url; });
         QObject::connect(&run, &SubmissionRun::siteLoaded, [this](const SiteRecord &r, const QString &lastRun) {
             log << "loaded " + r.title + " / " + lastRun;
         });
@@ -66,21 +70,18 @@ struct Bench
         QObject::connect(&run, &SubmissionRun::engineStarted, [this](int i, int j, const QString &engine) {
             log << QStringLiteral("engine %1 %2 ").arg(i).arg(j) + engine;
         });
-        QObject::connect(&run, &SubmissionRun::requestBuilt, [this](const SubmissionRequest &r) {
-            log << "request " + r.method + ' ' + r.url;
-        });
+        QObject::connect(&run, &SubmissionRun::requestBuilt,
+                         [this](const SubmissionRequest &r) { log << "request " + r.method + ' ' + r.url; });
         QObject::connect(&run, &SubmissionRun::outcome, [this](const SubmissionOutcome &o) {
             log << "outcome " + kindName(o.kind) + ' ' + o.entry;
             outcomes << o;
             panelsAtOutcome << run.panel();
         });
         QObject::connect(&run, &SubmissionRun::toDoTaken, [this] { log << QStringLiteral("taken"); });
-        QObject::connect(&run, &SubmissionRun::soundDue, [this](const QString &f) {
-            log << "sound " + QFileInfo(f).fileName();
-        });
-        QObject::connect(&run, &SubmissionRun::siteFinished, [this](int i, const QString &) {
-            log << QStringLiteral("finished %1").arg(i);
-        });
+        QObject::connect(&run, &SubmissionRun::soundDue,
+                         [this](const QString &f) { log << "sound " + QFileInfo(f).fileName(); });
+        QObject::connect(&run, &SubmissionRun::siteFinished,
+                         [this](int i, const QString &) { log << QStringLiteral("finished %1").arg(i); });
         QObject::connect(&run, &SubmissionRun::reportsDue, [this](int i, const QString &) {
             log << QStringLiteral("reports %1").arg(i);
             if (onReports)
@@ -169,10 +170,10 @@ struct Bench
 QByteArray failedEntry(const QString &message, const QString &engine, const QString &method, const QString &action)
 {
     return kSeparator + "Error   : " + message.toUtf8() + " Site Name: " + engine.toUtf8() + "\r\nURL     : "
-           + kAddUrl.toUtf8() + "\r\nMethod  : " + method.toUtf8() + "\r\nAction  : " + action.toUtf8() + "\r\n";
+        + kAddUrl.toUtf8() + "\r\nMethod  : " + method.toUtf8() + "\r\nAction  : " + action.toUtf8() + "\r\n";
 }
 
-} // namespace
+}  // namespace
 
 class TestSubmissionRunRules : public QObject
 {
@@ -208,59 +209,76 @@ private slots:
 void TestSubmissionRunRules::outcome_data()
 {
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("target");       // "server", "refused", "ftp"
-    QTest::addColumn<int>("code");             // reply status; 0: the server hangs
+    QTest::addColumn<QString>("target");  // "server", "refused", "ftp"
+    QTest::addColumn<int>("code");        // reply status; 0: the server hangs
     QTest::addColumn<QByteArray>("reason");
-    QTest::addColumn<QByteArray>("requestLine"); // empty: nothing sent
+    QTest::addColumn<QByteArray>("requestLine");  // empty: nothing sent
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("errorKind");        // HttpError::Kind, -1 for none
-    QTest::addColumn<QString>("logged");       // the failure's message in the log; "-" none; "timeout"
+    QTest::addColumn<int>("errorKind");   // HttpError::Kind, -1 for none
+    QTest::addColumn<QString>("logged");  // the failure's message in the log; "-" none; "timeout"
 
     const int none = -1;
     const int status = int(HttpError::Kind::Status);
-    QTest::newRow("POST 200") << "POST" << "server" << 200 << QByteArray("OK") << QByteArray("POST /add HTTP/1.1")
-                              << "Succeeded" << "Alpha" << none << "-";
-    QTest::newRow("GET 200") << "GET" << "server" << 200 << QByteArray("OK") << QByteArray("GET /add HTTP/1.1")
-                             << "Succeeded" << "Alpha" << none << "-";
-    QTest::newRow("204") << "POST" << "server" << 204 << QByteArray("No Content")
-                         << QByteArray("POST /add HTTP/1.1") << "Succeeded" << "Alpha" << none << "-";
-    QTest::newRow("302 Found") << "POST" << "server" << 302 << QByteArray("Found")
-                               << QByteArray("POST /add HTTP/1.1") << "Succeeded" << "Alpha" << status << "-";
-    QTest::newRow("302 Moved Temporarily") << "GET" << "server" << 302 << QByteArray("Moved Temporarily")
-                                           << QByteArray("GET /add HTTP/1.1") << "Succeeded" << "Alpha" << status
-                                           << "-";
-    QTest::newRow("302 Document Found") << "POST" << "server" << 302 << QByteArray("Document Found")
-                                        << QByteArray("POST /add HTTP/1.1") << "Succeeded" << "Alpha" << status
-                                        << "-";
-    QTest::newRow("302 found in lower case") << "POST" << "server" << 302 << QByteArray("found")
-                                             << QByteArray("POST /add HTTP/1.1") << "Failed" << "Alpha" << status
-                                             << "151: 302 found";
-    QTest::newRow("302 another reason") << "POST" << "server" << 302 << QByteArray("Moved")
-                                        << QByteArray("POST /add HTTP/1.1") << "Failed" << "Alpha" << status
-                                        << "151: 302 Moved";
-    QTest::newRow("301") << "POST" << "server" << 301 << QByteArray("Moved Permanently")
-                         << QByteArray("POST /add HTTP/1.1") << "Failed" << "Alpha" << status
-                         << "151: 301 Moved Permanently";
-    QTest::newRow("404") << "POST" << "server" << 404 << QByteArray("Not Found") << QByteArray("POST /add HTTP/1.1")
-                         << "Failed" << "Alpha" << status << "151: 404 Not Found";
-    QTest::newRow("500") << "GET" << "server" << 500 << QByteArray("Internal Server Error")
-                         << QByteArray("GET /add HTTP/1.1") << "Failed" << "Alpha" << status
-                         << "151: 500 Internal Server Error";
-    QTest::newRow("refused connection") << "POST" << "refused" << 200 << QByteArray("OK") << QByteArray()
-                                        << "Failed" << "Alpha" << int(HttpError::Kind::Refused)
-                                        << "Connection refused";
-    QTest::newRow("time-out") << "POST" << "server" << 0 << QByteArray() << QByteArray("POST /add HTTP/1.1")
-                              << "TimedOut" << "Timed Out: Alpha" << int(HttpError::Kind::TimedOut) << "timeout";
-    QTest::newRow("not an http URL") << "POST" << "ftp" << 200 << QByteArray("OK") << QByteArray() << "Failed"
+    QTest::newRow("POST 200") << "POST"
+                              << "server" << 200 << QByteArray("OK") << QByteArray("POST /add HTTP/1.1") << "Succeeded"
+                              << "Alpha" << none << "-";
+    QTest::newRow("GET 200") << "GET"
+                             << "server" << 200 << QByteArray("OK") << QByteArray("GET /add HTTP/1.1") << "Succeeded"
+                             << "Alpha" << none << "-";
+    QTest::newRow("204") << "POST"
+                         << "server" << 204 << QByteArray("No Content") << QByteArray("POST /add HTTP/1.1")
+                         << "Succeeded"
+                         << "Alpha" << none << "-";
+    QTest::newRow("302 Found") << "POST"
+                               << "server" << 302 << QByteArray("Found") << QByteArray("POST /add HTTP/1.1")
+                               << "Succeeded"
+                               << "Alpha" << status << "-";
+    QTest::newRow("302 Moved Temporarily")
+        << "GET"
+        << "server" << 302 << QByteArray("Moved Temporarily") << QByteArray("GET /add HTTP/1.1") << "Succeeded"
+        << "Alpha" << status << "-";
+    QTest::newRow("302 Document Found") << "POST"
+                                        << "server" << 302 << QByteArray("Document Found")
+                                        << QByteArray("POST /add HTTP/1.1") << "Succeeded"
+                                        << "Alpha" << status << "-";
+    QTest::newRow("302 found in lower case")
+        << "POST"
+        << "server" << 302 << QByteArray("found") << QByteArray("POST /add HTTP/1.1") << "Failed"
+        << "Alpha" << status << "151: 302 found";
+    QTest::newRow("302 another reason") << "POST"
+                                        << "server" << 302 << QByteArray("Moved") << QByteArray("POST /add HTTP/1.1")
+                                        << "Failed"
+                                        << "Alpha" << status << "151: 302 Moved";
+    QTest::newRow("301") << "POST"
+                         << "server" << 301 << QByteArray("Moved Permanently") << QByteArray("POST /add HTTP/1.1")
+                         << "Failed"
+                         << "Alpha" << status << "151: 301 Moved Permanently";
+    QTest::newRow("404") << "POST"
+                         << "server" << 404 << QByteArray("Not Found") << QByteArray("POST /add HTTP/1.1") << "Failed"
+                         << "Alpha" << status << "151: 404 Not Found";
+    QTest::newRow("500") << "GET"
+                         << "server" << 500 << QByteArray("Internal Server Error") << QByteArray("GET /add HTTP/1.1")
+                         << "Failed"
+                         << "Alpha" << status << "151: 500 Internal Server Error";
+    QTest::newRow("refused connection") << "POST"
+                                        << "refused" << 200 << QByteArray("OK") << QByteArray() << "Failed"
+                                        << "Alpha" << int(HttpError::Kind::Refused) << "Connection refused";
+    QTest::newRow("time-out") << "POST"
+                              << "server" << 0 << QByteArray() << QByteArray("POST /add HTTP/1.1") << "TimedOut"
+                              << "Timed Out: Alpha" << int(HttpError::Kind::TimedOut) << "timeout";
+    QTest::newRow("not an http URL") << "POST"
+                                     << "ftp" << 200 << QByteArray("OK") << QByteArray() << "Failed"
                                      << "Alpha" << int(HttpError::Kind::NotSent) << "Unsupported URL scheme: ftp";
-    QTest::newRow("method in lower case") << "post" << "server" << 200 << QByteArray("OK") << QByteArray()
-                                          << "Failed" << "Alpha" << int(HttpError::Kind::NotSent)
-                                          << "Unknown method: post";
-    QTest::newRow("other method") << "PUT" << "server" << 200 << QByteArray("OK") << QByteArray() << "Failed"
+    QTest::newRow("method in lower case") << "post"
+                                          << "server" << 200 << QByteArray("OK") << QByteArray() << "Failed"
+                                          << "Alpha" << int(HttpError::Kind::NotSent) << "Unknown method: post";
+    QTest::newRow("other method") << "PUT"
+                                  << "server" << 200 << QByteArray("OK") << QByteArray() << "Failed"
                                   << "Alpha" << int(HttpError::Kind::NotSent) << "Unknown method: PUT";
-    QTest::newRow("no method") << "" << "server" << 200 << QByteArray("OK") << QByteArray() << "Failed" << "Alpha"
-                               << int(HttpError::Kind::NotSent) << "Unknown method: ";
+    QTest::newRow("no method") << ""
+                               << "server" << 200 << QByteArray("OK") << QByteArray() << "Failed"
+                               << "Alpha" << int(HttpError::Kind::NotSent) << "Unknown method: ";
 }
 
 void TestSubmissionRunRules::outcome()
@@ -304,8 +322,9 @@ void TestSubmissionRunRules::outcome()
         QCOMPARE(req.raw.left(req.raw.indexOf("\r\n")), requestLine);
         QCOMPARE(req.header("User-Agent"), QByteArray("Lumaro"));
         QCOMPARE(req.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-        QCOMPARE(req.body, method == QLatin1String("POST") ? QByteArray("u=http%3A%2F%2Fwww.example.com%2F&t=My+Site&")
-                                                           : QByteArray());
+        QCOMPARE(req.body,
+                 method == QLatin1String("POST") ? QByteArray("u=http%3A%2F%2Fwww.example.com%2F&t=My+Site&")
+                                                 : QByteArray());
     }
 
     // The outcome as reported.
@@ -336,8 +355,9 @@ void TestSubmissionRunRules::outcome()
 
     // The panel when the outcome was listed, and at the end.
     const SubmissionPanel at = b.panelsAtOutcome.at(0);
-    const RunStatus shown = success ? RunStatus::Posted : kind == QLatin1String("TimedOut") ? RunStatus::TimedOut
-                                                                                             : RunStatus::Failed;
+    const RunStatus shown = success         ? RunStatus::Posted
+        : kind == QLatin1String("TimedOut") ? RunStatus::TimedOut
+                                            : RunStatus::Failed;
     QCOMPARE(SubmissionPanel::statusText(at.status), SubmissionPanel::statusText(shown));
     QCOMPARE(at.statusBlinking, !success);
     QVERIFY(at.lampOn);
@@ -367,8 +387,7 @@ void TestSubmissionRunRules::skipDuringRequest()
 
     QCOMPARE(b.submit(b.plan({QStringLiteral("Alpha"), QStringLiteral("Beta")})), SubmissionRun::Ending::Completed);
     QCOMPARE(b.server.requestCount(), 2);
-    QCOMPARE(b.entries("outcome"),
-             (QStringList{"outcome Skipped Skipped: Alpha", "outcome Succeeded Beta"}));
+    QCOMPARE(b.entries("outcome"), (QStringList{"outcome Skipped Skipped: Alpha", "outcome Succeeded Beta"}));
     QCOMPARE(b.errorLog(), kLogHeader + kSeparator + "User Skipped Engine: Alpha\r\n");
     QCOMPARE(int(b.outcomes.at(0).error->kind()), int(HttpError::Kind::Aborted));
     QCOMPARE(SubmissionPanel::statusText(b.panelsAtOutcome.at(0).status), QStringLiteral("Site Skipped"));
@@ -429,7 +448,7 @@ void TestSubmissionRunRules::cancelDuringRequest()
     SubmissionPanel atCancel;
     b.onRequest(0, [&] {
         b.run.cancel();
-        atCancel = b.run.panel();   // shown at once, before the run notices
+        atCancel = b.run.panel();  // shown at once, before the run notices
     });
 
     QCOMPARE(b.submit(b.plan({QStringLiteral("Alpha"), QStringLiteral("Beta")}, {kSite, "http://zzz.example/"})),
@@ -557,7 +576,7 @@ void TestSubmissionRunRules::emptySiteUrlEndsRunSilently()
     QCOMPARE(b.submit(plan), SubmissionRun::Ending::EmptySiteUrl);
     QCOMPARE(b.server.requestCount(), 0);
     QVERIFY(b.entries("notice").isEmpty());
-    QVERIFY(b.entries("filled").isEmpty());   // the address comes before any default
+    QVERIFY(b.entries("filled").isEmpty());  // the address comes before any default
     QCOMPARE(b.log.last(), QStringLiteral("ended EmptySiteUrl"));
 }
 
@@ -651,24 +670,25 @@ void TestSubmissionRunRules::signalOrderForOneSite()
     QCOMPARE(b.submit(b.plan({QStringLiteral("Alpha"), QStringLiteral("Beta")})), SubmissionRun::Ending::Completed);
     const QString a = b.server.url("/a");
     const QString bUrl = b.server.url("/b");
-    QCOMPARE(b.log, (QStringList{
-                        "started " + Clock::longTime(kNow),
-                        "site 0 http://www.example.com/",
-                        "loaded Saved Title / Last Submission: long ago",
-                        "engine 0 0 Alpha",
-                        "filled Saved Title",
-                        "request POST " + a,
-                        "outcome Succeeded Alpha",
-                        "taken",
-                        "engine 0 1 Beta",
-                        "request GET " + bUrl,
-                        "taken",
-                        "outcome Failed Beta",
-                        "finished 0",
-                        "reports 0",
-                        "notice Submission Complete.",
-                        "ended Completed",
-                    }));
+    QCOMPARE(b.log,
+             (QStringList{
+                 "started " + Clock::longTime(kNow),
+                 "site 0 http://www.example.com/",
+                 "loaded Saved Title / Last Submission: long ago",
+                 "engine 0 0 Alpha",
+                 "filled Saved Title",
+                 "request POST " + a,
+                 "outcome Succeeded Alpha",
+                 "taken",
+                 "engine 0 1 Beta",
+                 "request GET " + bUrl,
+                 "taken",
+                 "outcome Failed Beta",
+                 "finished 0",
+                 "reports 0",
+                 "notice Submission Complete.",
+                 "ended Completed",
+             }));
     // The stamp comes after the reports.
     QCOMPARE(stampAtReports, QStringLiteral("Last Submission: long ago"));
     QCOMPARE(store.load(QStringLiteral("Mine")).lastRun, QStringLiteral("Last Submission: ") + Clock::shortDate(kNow));
@@ -689,7 +709,8 @@ void TestSubmissionRunRules::profilesLoadedAndStamped()
     store.save(QStringLiteral("Two"), r);
     b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"), "TITLE=t\r\nURL=u\r\n");
 
-    b.submit(b.plan({QStringLiteral("Alpha")}, {"http://one.example/", "http://three.example/", "http://two.example/"}));
+    b.submit(
+        b.plan({QStringLiteral("Alpha")}, {"http://one.example/", "http://three.example/", "http://two.example/"}));
     const QList<RecordedRequest> reqs = b.server.requests();
     QCOMPARE(reqs.size(), 3);
     QCOMPARE(reqs.at(0).body, QByteArray("u=http%3A%2F%2Fone.example%2F&t=First+Title&"));
@@ -744,7 +765,7 @@ void TestSubmissionRunRules::siteDataFromWindow()
 
     QCOMPARE(b.server.requests().at(0).body, QByteArray("t=My+Site&n=None+Entered&"));
     QCOMPARE(b.server.requests().at(1).body, QByteArray("t=Changed&n=None+Entered&"));
-    QCOMPARE(filled.size(), 1);   // the default, once
+    QCOMPARE(filled.size(), 1);  // the default, once
     QCOMPARE(filled.at(0).name, QStringLiteral("None Entered"));
     QCOMPARE(b.run.siteRecord().title, QStringLiteral("Changed"));
 }

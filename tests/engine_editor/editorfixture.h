@@ -43,8 +43,7 @@ inline void forgetShown()
 
 // A control of a window by its object name; a missing one ends the program
 // with its name, since nothing after it could be checked.
-template <typename T>
-T *control(const QObject *window, const QString &name)
+template <typename T> T *control(const QObject *window, const QString &name)
 {
     T *w = window->findChild<T *>(name);
     if (!w)
@@ -78,8 +77,7 @@ private:
 
 // Acts on the next application-modal dialog of type T from inside its event
 // loop: runs the steps once, then closes it if the steps left it open.
-template <typename T>
-class ModalDriver
+template <typename T> class ModalDriver
 {
 public:
     using Steps = std::function<void(T *)>;

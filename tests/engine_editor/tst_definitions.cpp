@@ -20,10 +20,10 @@
 namespace {
 
 const QStringList kFieldKeys = {
-    QStringLiteral("URL"),   QStringLiteral("TITLE"),   QStringLiteral("DESC"),    QStringLiteral("CATEGORY"),
-    QStringLiteral("KEYWORDS"), QStringLiteral("NAME"), QStringLiteral("EMAIL"),   QStringLiteral("COMPANY"),
-    QStringLiteral("FAX"),   QStringLiteral("PHONE"),   QStringLiteral("COUNTRY"), QStringLiteral("ZIP"),
-    QStringLiteral("STATE"), QStringLiteral("CITY"),    QStringLiteral("ADDRESS"),
+    QStringLiteral("URL"),      QStringLiteral("TITLE"), QStringLiteral("DESC"),    QStringLiteral("CATEGORY"),
+    QStringLiteral("KEYWORDS"), QStringLiteral("NAME"),  QStringLiteral("EMAIL"),   QStringLiteral("COMPANY"),
+    QStringLiteral("FAX"),      QStringLiteral("PHONE"), QStringLiteral("COUNTRY"), QStringLiteral("ZIP"),
+    QStringLiteral("STATE"),    QStringLiteral("CITY"),  QStringLiteral("ADDRESS"),
 };
 // The edits of the keys above.
 const QStringList kFieldEdits = {
@@ -33,9 +33,18 @@ const QStringList kFieldEdits = {
     QStringLiteral("Edit14"), QStringLiteral("Edit15"), QStringLiteral("Edit16"),
 };
 
-QLineEdit *edit(Tmain *w, const QString &name) { return control<QLineEdit>(w, name); }
-QLabel *current(Tmain *w) { return control<QLabel>(w, QStringLiteral("Label178")); }
-void press(Tmain *w, const char *button) { control<QToolButton>(w, QString::fromLatin1(button))->click(); }
+QLineEdit *edit(Tmain *w, const QString &name)
+{
+    return control<QLineEdit>(w, name);
+}
+QLabel *current(Tmain *w)
+{
+    return control<QLabel>(w, QStringLiteral("Label178"));
+}
+void press(Tmain *w, const char *button)
+{
+    control<QToolButton>(w, QString::fromLatin1(button))->click();
+}
 
 QStringList listItems(const QListWidget *list)
 {
@@ -84,8 +93,10 @@ void fillAll(Tmain *w, const QString &name)
 // The file the filled controls give, line by line.
 QStringList filledFile(const QString &name)
 {
-    QStringList lines{QStringLiteral("[SITE]"), QStringLiteral("SITENAME=") + name,
-                      QStringLiteral("URL=http://add.example.test/add.html"), QStringLiteral("METHOD=GET"),
+    QStringList lines{QStringLiteral("[SITE]"),
+                      QStringLiteral("SITENAME=") + name,
+                      QStringLiteral("URL=http://add.example.test/add.html"),
+                      QStringLiteral("METHOD=GET"),
                       QStringLiteral("ACTION=http://add.example.test/cgi-bin/add.cgi?a=1&b=2"),
                       QStringLiteral("[FIELDS]")};
     for (const QString &key : kFieldKeys)
@@ -127,7 +138,7 @@ QString refused(const QString &shown)
         .arg(shown);
 }
 
-} // namespace
+}  // namespace
 
 class TestDefinitions : public QObject
 {
@@ -226,15 +237,14 @@ void TestDefinitions::savedDefinitionIsSubmittedAlike()
              QByteArray("f_URL=http%3A%2F%2Fwww.site.test%2Fx&f_TITLE=T+%26+U&f_NAME=Ann&f_EMAIL=a%40b.test&"
                         "f_COMPANY=Co&f_ADDRESS=1+Road&f_CITY=Town&f_STATE=ST&f_ZIP=12345&f_COUNTRY=Land&"
                         "f_PHONE=1&f_FAX=2&f_DESC=Line+&f_KEYWORDS=kw")
-                 + QByteArray("%2C+").repeated(17)
-                 + QByteArray("&f_CATEGORY=c26&e1=v1&e3=v3&e5=v5&"));
+                 + QByteArray("%2C+").repeated(17) + QByteArray("&f_CATEGORY=c26&e1=v1&e3=v3&e5=v5&"));
 }
 
 void TestDefinitions::resaveKeepsListLineAndHigherExtras()
 {
     EditorBase base;
-    base.write(QStringLiteral("data/custeng.lmx"), crlf({QStringLiteral("A"), QStringLiteral("Mine"),
-                                                         QStringLiteral("mine")}));
+    base.write(QStringLiteral("data/custeng.lmx"),
+               crlf({QStringLiteral("A"), QStringLiteral("Mine"), QStringLiteral("mine")}));
     auto w = base.open();
     edit(w.get(), QStringLiteral("aeenginename"))->setText(QStringLiteral("Mine"));
     for (int n = 1; n <= 5; ++n)
@@ -258,14 +268,22 @@ void TestDefinitions::refusedNamesWriteNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("dot") << "." << ".";
-    QTest::newRow("dot dot") << ".." << "..";
-    QTest::newRow("slash") << "a/b" << "a/b";
-    QTest::newRow("backslash") << "a\\b" << "a\\b";
-    QTest::newRow("control") << "a\tb" << "a b";
-    QTest::newRow("engine list") << "sites" << "sites";
-    QTest::newRow("custom list any case") << "CustEng" << "CustEng";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("dot") << "."
+                         << ".";
+    QTest::newRow("dot dot") << ".."
+                             << "..";
+    QTest::newRow("slash") << "a/b"
+                           << "a/b";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a\\b";
+    QTest::newRow("control") << "a\tb"
+                             << "a b";
+    QTest::newRow("engine list") << "sites"
+                                 << "sites";
+    QTest::newRow("custom list any case") << "CustEng"
+                                          << "CustEng";
 }
 
 void TestDefinitions::refusedNamesWriteNothing()
@@ -286,9 +304,12 @@ void TestDefinitions::failedSaveKeepsOldFiles_data()
 {
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<QString>("message");
-    QTest::newRow("list is a folder") << "list" << "Cannot create file %1/data/custeng.lmx";
-    QTest::newRow("definition too large") << "size" << "Unable to write to %1/data/New.lmx";
-    QTest::newRow("data is a file") << "data" << "Cannot create file %1/data/custeng.lmx";
+    QTest::newRow("list is a folder") << "list"
+                                      << "Cannot create file %1/data/custeng.lmx";
+    QTest::newRow("definition too large") << "size"
+                                          << "Unable to write to %1/data/New.lmx";
+    QTest::newRow("data is a file") << "data"
+                                    << "Cannot create file %1/data/custeng.lmx";
 }
 
 void TestDefinitions::failedSaveKeepsOldFiles()
@@ -358,9 +379,9 @@ void TestDefinitions::failedLoadLeavesControls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    const QByteArray badCount = crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=Bad"),
-                                      QStringLiteral("URL=http://bad.test/"), QStringLiteral("[ExtraFields]"),
-                                      QStringLiteral("extrafields=x"), QStringLiteral("extra1=a,b")});
+    const QByteArray badCount =
+        crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=Bad"), QStringLiteral("URL=http://bad.test/"),
+              QStringLiteral("[ExtraFields]"), QStringLiteral("extrafields=x"), QStringLiteral("extra1=a,b")});
     const QByteArray emptyCount = crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=Bad"),
                                         QStringLiteral("[ExtraFields]"), QStringLiteral("extrafields=")});
     QTest::newRow("count no number") << "Bad" << badCount << "'x' is not a valid integer value";
@@ -381,8 +402,8 @@ void TestDefinitions::failedLoadLeavesControls()
     fillAll(w.get(), QStringLiteral("Shown"));
     const EngineDefinition before = w->definition();
     loadByDialog(w.get(), name);
-    QCOMPARE(Messages::shownTexts(), QStringList{message.contains(QLatin1String("%1")) ? message.arg(base.path())
-                                                                                        : message});
+    QCOMPARE(Messages::shownTexts(),
+             QStringList{message.contains(QLatin1String("%1")) ? message.arg(base.path()) : message});
     const EngineDefinition after = w->definition();
     QCOMPARE(after.siteName, before.siteName);
     QCOMPARE(after.url, before.url);
@@ -415,8 +436,8 @@ void TestDefinitions::deleteAnsweredYes()
     EditorBase base;
     base.write(QStringLiteral("data/custeng.lmx"),
                crlf({QStringLiteral("A"), QStringLiteral("Gone"), QStringLiteral("B"), QStringLiteral("Gone")}));
-    base.write(QStringLiteral("data/Gone.lmx"), crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=Gone"),
-                                                      QStringLiteral("URL=kept")}));
+    base.write(QStringLiteral("data/Gone.lmx"),
+               crlf({QStringLiteral("[SITE]"), QStringLiteral("SITENAME=Gone"), QStringLiteral("URL=kept")}));
     base.write(QStringLiteral("data/A.lmx"), QByteArray("[SITE]\r\n"));
     auto w = base.open();
     loadByDialog(w.get(), QStringLiteral("Gone"));

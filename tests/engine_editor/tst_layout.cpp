@@ -36,13 +36,12 @@ QString clipped(QWidget *w)
     }
     // Within its parent, unless the parent scrolls it.
     QWidget *parent = w->parentWidget();
-    if (parent && !qobject_cast<QScrollArea *>(parent->parentWidget())
-        && !parent->rect().contains(w->geometry()))
+    if (parent && !qobject_cast<QScrollArea *>(parent->parentWidget()) && !parent->rect().contains(w->geometry()))
         return QStringLiteral("outside its parent");
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestLayout : public QObject
 {
@@ -81,7 +80,7 @@ void TestLayout::pagesFit()
         const QString why = clipped(c);
         if (!why.isEmpty())
             faults << QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(' ') + c->objectName()
-                          + QStringLiteral(": ") + why;
+                    + QStringLiteral(": ") + why;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 

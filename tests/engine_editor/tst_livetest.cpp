@@ -18,9 +18,18 @@
 
 namespace {
 
-QLineEdit *edit(Tmain *w, const QString &name) { return control<QLineEdit>(w, name); }
-QToolButton *button(Tmain *w, const char *name) { return control<QToolButton>(w, QString::fromLatin1(name)); }
-QComboBox *siteChoice(Tmain *w) { return control<QComboBox>(w, QStringLiteral("ComboBox1")); }
+QLineEdit *edit(Tmain *w, const QString &name)
+{
+    return control<QLineEdit>(w, name);
+}
+QToolButton *button(Tmain *w, const char *name)
+{
+    return control<QToolButton>(w, QString::fromLatin1(name));
+}
+QComboBox *siteChoice(Tmain *w)
+{
+    return control<QComboBox>(w, QStringLiteral("ComboBox1"));
+}
 
 const char kPrompt[] = "Make sure you have an internet connection established and then hit OK";
 
@@ -28,14 +37,14 @@ const char kPrompt[] = "Make sure you have an internet connection established an
 void writeSites(const EditorBase &base)
 {
     base.write(QStringLiteral("sites/lmxplist.lmx"), crlf({QStringLiteral("Mine"), QStringLiteral("Bare")}));
-    base.write(QStringLiteral("sites/lmxprofiles.lmx"),
-               crlf({QStringLiteral("[Mine]"), QStringLiteral("FORWARD=http://"),
-                     QStringLiteral("URL=www.example.test/a b"), QStringLiteral("TITLE=My Site & Co"),
-                     QStringLiteral("desc=Fine things "), QStringLiteral("CATEGORY=Business => Law"),
-                     QStringLiteral("KEY1=shoes"), QStringLiteral("NAME=Jo Doe"),
-                     QStringLiteral("email=jo@example.test"), QStringLiteral("[Bare]"),
-                     QStringLiteral("TITLE=No address"), QStringLiteral("[Other]"), QStringLiteral("FORWARD=http://"),
-                     QStringLiteral("URL=other.example.test"), QStringLiteral("TITLE=Other title")}));
+    base.write(
+        QStringLiteral("sites/lmxprofiles.lmx"),
+        crlf({QStringLiteral("[Mine]"), QStringLiteral("FORWARD=http://"), QStringLiteral("URL=www.example.test/a b"),
+              QStringLiteral("TITLE=My Site & Co"), QStringLiteral("desc=Fine things "),
+              QStringLiteral("CATEGORY=Business => Law"), QStringLiteral("KEY1=shoes"), QStringLiteral("NAME=Jo Doe"),
+              QStringLiteral("email=jo@example.test"), QStringLiteral("[Bare]"), QStringLiteral("TITLE=No address"),
+              QStringLiteral("[Other]"), QStringLiteral("FORWARD=http://"), QStringLiteral("URL=other.example.test"),
+              QStringLiteral("TITLE=Other title")}));
     base.write(QStringLiteral("sites/lmxurlsrev.lmx"),
                crlf({QStringLiteral("[http://other.example.test]"), QStringLiteral("profile=Other")}));
 }
@@ -59,7 +68,7 @@ void defineProbe(Tmain *w, const HttpServerFixture &server, const QString &metho
 
 const QByteArray kMineBody = "u=http%3A%2F%2Fwww.example.test%2Fa+b&t=My+Site+%26+Co&n=Jo+Doe&cat=LAW&sid=12&";
 
-} // namespace
+}  // namespace
 
 class TestLiveTest : public QObject
 {
@@ -89,8 +98,8 @@ private slots:
 void TestLiveTest::postsTheSite()
 {
     HttpServerFixture server;
-    server.enqueue(ScriptedReply::ok("<html><body><p>Thanks for adding</p></body></html>")
-                       .header("Content-Type", "text/html"));
+    server.enqueue(
+        ScriptedReply::ok("<html><body><p>Thanks for adding</p></body></html>").header("Content-Type", "text/html"));
     EditorBase base;
     writeSites(base);
     auto w = base.open();
@@ -116,10 +125,12 @@ void TestLiveTest::postsTheSite()
     QVERIFY(lampLit);
     QVERIFY(!control<Lamp>(w.get(), QStringLiteral("Led"))->isOn());
     QVERIFY(button(w.get(), "btn1")->isEnabled());
-    QVERIFY(control<AnswerViewer>(w.get(), QStringLiteral("viewer"))->toPlainText().contains(
-        QStringLiteral("Thanks for adding")));
-    QVERIFY(control<QPlainTextEdit>(w.get(), QStringLiteral("Memo1"))->toPlainText().contains(
-        QStringLiteral("Thanks for adding")));
+    QVERIFY(control<AnswerViewer>(w.get(), QStringLiteral("viewer"))
+                ->toPlainText()
+                .contains(QStringLiteral("Thanks for adding")));
+    QVERIFY(control<QPlainTextEdit>(w.get(), QStringLiteral("Memo1"))
+                ->toPlainText()
+                .contains(QStringLiteral("Thanks for adding")));
     // The defaults put in for empty data stay in the test form.
     QCOMPARE(control<QLineEdit>(w->testSite(), QStringLiteral("company"))->text(), QStringLiteral("None Entered"));
     QCOMPARE(control<QLineEdit>(w->testSite(), QStringLiteral("key1"))->text(), QStringLiteral("shoes"));
@@ -168,7 +179,8 @@ void TestLiveTest::failuresJudged_data()
     QTest::newRow("302 Moved Temporarily") << 302 << QByteArray("Moved Temporarily") << QStringList{prompt};
     QTest::newRow("302 Document Found") << 302 << QByteArray("Document Found") << QStringList{prompt};
     QTest::newRow("302 other text") << 302 << QByteArray("Elsewhere")
-                                    << QStringList{prompt, QStringLiteral("The following error occurred: 151: 302 Elsewhere")};
+                                    << QStringList{prompt,
+                                                   QStringLiteral("The following error occurred: 151: 302 Elsewhere")};
     QTest::newRow("404") << 404 << QByteArray("Not Found")
                          << QStringList{prompt, QStringLiteral("The following error occurred: 151: 404 Not Found")};
     QTest::newRow("500") << 500 << QByteArray("Internal Server Error")
@@ -190,7 +202,7 @@ void TestLiveTest::failuresJudged()
     siteChoice(w.get())->setCurrentText(QStringLiteral("Mine"));
     button(w.get(), "btn1")->click();
     QCOMPARE(Messages::shownTexts(), messages);
-    QCOMPARE(server.requestCount(), 1);   // the redirect is not followed
+    QCOMPARE(server.requestCount(), 1);  // the redirect is not followed
     QVERIFY(!control<Lamp>(w.get(), QStringLiteral("Led"))->isOn());
 }
 
@@ -210,8 +222,9 @@ void TestLiveTest::cancelEndsHangingRequest()
     });
     button(w.get(), "btn1")->click();
     QVERIFY(lampLit);
-    QCOMPARE(Messages::shownTexts(),
-             (QStringList{QString::fromLatin1(kPrompt), QStringLiteral("The following error occurred: Request aborted")}));
+    QCOMPARE(
+        Messages::shownTexts(),
+        (QStringList{QString::fromLatin1(kPrompt), QStringLiteral("The following error occurred: Request aborted")}));
     QVERIFY(!control<Lamp>(w.get(), QStringLiteral("Led"))->isOn());
     QVERIFY(!w->http()->isBusy());
     QVERIFY(button(w.get(), "btn1")->isEnabled());
@@ -344,9 +357,9 @@ void TestLiveTest::answerLoadsAndRunsNothing()
 {
     HttpServerFixture server;
     const QByteArray page = "<html><head><link rel=stylesheet href=" + server.url("/style.css").toUtf8()
-                          + "></head><body><img src=" + server.url("/pic.png").toUtf8()
-                          + "><script>document.write('ran');</script><p>Accepted</p><a href="
-                          + server.url("/next").toUtf8() + ">next</a><img src=file:///etc/hostname></body></html>";
+        + "></head><body><img src=" + server.url("/pic.png").toUtf8()
+        + "><script>document.write('ran');</script><p>Accepted</p><a href=" + server.url("/next").toUtf8()
+        + ">next</a><img src=file:///etc/hostname></body></html>";
     server.enqueue(ScriptedReply::ok(page).header("Content-Type", "text/html; charset=utf-8"));
     EditorBase base;
     writeSites(base);
@@ -355,12 +368,12 @@ void TestLiveTest::answerLoadsAndRunsNothing()
     siteChoice(w.get())->setCurrentText(QStringLiteral("Mine"));
     button(w.get(), "btn1")->click();
     auto *viewer = control<AnswerViewer>(w.get(), QStringLiteral("viewer"));
-    viewer->grab();   // lays the page out, pictures included
+    viewer->grab();  // lays the page out, pictures included
     viewer->setSource(server.url(QStringLiteral("/next")));
     QTest::qWait(50);
     QCOMPARE(server.requestCount(), 1);
     QCOMPARE(server.connectionCount(), 1);
-    QVERIFY(viewer->refusedResources() > 0);   // asked for, and refused
+    QVERIFY(viewer->refusedResources() > 0);  // asked for, and refused
     const QString shown = viewer->toPlainText();
     QVERIFY(shown.contains(QStringLiteral("Accepted")));
     QVERIFY(!shown.contains(QStringLiteral("ran")));
@@ -402,8 +415,8 @@ void TestLiveTest::secondTestShowsSecondAnswer()
     const QString shown = control<AnswerViewer>(w.get(), QStringLiteral("viewer"))->toPlainText();
     QVERIFY(shown.contains(QStringLiteral("second answer")));
     QVERIFY(!shown.contains(QStringLiteral("first")));
-    QVERIFY(!control<QPlainTextEdit>(w.get(), QStringLiteral("Memo1"))->toPlainText().contains(
-        QStringLiteral("first")));
+    QVERIFY(
+        !control<QPlainTextEdit>(w.get(), QStringLiteral("Memo1"))->toPlainText().contains(QStringLiteral("first")));
 }
 
 QTEST_MAIN(TestLiveTest)

@@ -57,7 +57,7 @@ QAction *menuItem(Tmain *w, const QString &name)
     return control<QAction>(w, name);
 }
 
-} // namespace
+}  // namespace
 
 class TestMainWindow : public QObject
 {
@@ -168,21 +168,36 @@ void TestMainWindow::categoryRows_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("edit");
-    QTest::newRow("first") << 0 << "Arts & Entertainment => General" << "Edit9";
-    QTest::newRow("1") << 1 << "Arts & Entertainment => Books" << "Edit18";
-    QTest::newRow("6") << 6 << "Arts & Entertainment => Magazines" << "Edit23";
-    QTest::newRow("7") << 7 << "Arts & Entertainment => Movies" << "Edit17";
-    QTest::newRow("8") << 8 << "Arts & Entertainment => Music" << "Edit24";
-    QTest::newRow("99") << 99 << "Miscellaneous" << "Edit115";
-    QTest::newRow("100") << 100 << "Personal" << "Edit116";
-    QTest::newRow("117") << 117 << "Transportation = General" << "Edit133";
-    QTest::newRow("122") << 122 << "Transportation => Bus" << "Edit138";
-    QTest::newRow("123") << 123 << "Transportation => Helecopter" << "Edit157";
-    QTest::newRow("124") << 124 << "Transportation => Insurance" << "Edit139";
-    QTest::newRow("133") << 133 << "Travel => Associations" << "Edit148";
-    QTest::newRow("134") << 134 << "Travel => Car Rentals" << "Edit158";
-    QTest::newRow("135") << 135 << "Travel => Cruises and Excursions" << "Edit149";
-    QTest::newRow("last") << 142 << "Sports => Collecting" << "Edit156";
+    QTest::newRow("first") << 0 << "Arts & Entertainment => General"
+                           << "Edit9";
+    QTest::newRow("1") << 1 << "Arts & Entertainment => Books"
+                       << "Edit18";
+    QTest::newRow("6") << 6 << "Arts & Entertainment => Magazines"
+                       << "Edit23";
+    QTest::newRow("7") << 7 << "Arts & Entertainment => Movies"
+                       << "Edit17";
+    QTest::newRow("8") << 8 << "Arts & Entertainment => Music"
+                       << "Edit24";
+    QTest::newRow("99") << 99 << "Miscellaneous"
+                        << "Edit115";
+    QTest::newRow("100") << 100 << "Personal"
+                         << "Edit116";
+    QTest::newRow("117") << 117 << "Transportation = General"
+                         << "Edit133";
+    QTest::newRow("122") << 122 << "Transportation => Bus"
+                         << "Edit138";
+    QTest::newRow("123") << 123 << "Transportation => Helecopter"
+                         << "Edit157";
+    QTest::newRow("124") << 124 << "Transportation => Insurance"
+                         << "Edit139";
+    QTest::newRow("133") << 133 << "Travel => Associations"
+                         << "Edit148";
+    QTest::newRow("134") << 134 << "Travel => Car Rentals"
+                         << "Edit158";
+    QTest::newRow("135") << 135 << "Travel => Cruises and Excursions"
+                         << "Edit149";
+    QTest::newRow("last") << 142 << "Sports => Collecting"
+                          << "Edit156";
 }
 
 void TestMainWindow::categoryRows()
@@ -273,7 +288,7 @@ void TestMainWindow::everyInputHasACaption()
     QList<QWidget *> inputs;
     for (QWidget *c : w->findChildren<QWidget *>()) {
         if (c->window() != w.get() || c->objectName().startsWith(QLatin1String("qt_")))
-            continue;   // other windows, and the toolkit's own parts
+            continue;  // other windows, and the toolkit's own parts
         if (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) || qobject_cast<QListWidget *>(c)
             || qobject_cast<QAbstractButton *>(c))
             inputs << c;
@@ -286,10 +301,10 @@ void TestMainWindow::everyInputHasACaption()
     }
     for (QWidget *c : inputs) {
         if (qobject_cast<QLineEdit *>(c) && qobject_cast<QComboBox *>(c->parentWidget()))
-            continue;   // a combo box's own edit line
+            continue;  // a combo box's own edit line
         const auto *button = qobject_cast<QAbstractButton *>(c);
-        const bool named = captioned.contains(c) || !c->accessibleName().isEmpty()
-                           || (button && !button->text().isEmpty());
+        const bool named =
+            captioned.contains(c) || !c->accessibleName().isEmpty() || (button && !button->text().isEmpty());
         if (!named)
             QFAIL(qPrintable(c->objectName() + QStringLiteral(" has no caption")));
     }
@@ -302,7 +317,7 @@ void TestMainWindow::extraFieldsAdded()
     addExtra(w.get(), QStringLiteral("sid"), QStringLiteral("12"));
     addExtra(w.get(), QString(), QString());
     addExtra(w.get(), QStringLiteral("a,b"), QStringLiteral("c"));
-    addExtra(w.get(), QStringLiteral("no"), QStringLiteral("thanks"), false);   // Cancel
+    addExtra(w.get(), QStringLiteral("no"), QStringLiteral("thanks"), false);  // Cancel
     QCOMPARE(listItems(control<QListWidget>(w.get(), QStringLiteral("extralist"))),
              (QStringList{QStringLiteral("sid,12"), QStringLiteral(","), QStringLiteral("a,b,c")}));
     QCOMPARE(Messages::shown().size(), 0);
@@ -397,9 +412,10 @@ void TestMainWindow::menus()
                 captions << item->text();
         }
     }
-    QCOMPARE(captions, (QStringList{QStringLiteral("File"), QStringLiteral("Clear all Fields"), QStringLiteral("Exit"),
-                                    QStringLiteral("Help"), QStringLiteral("Help"),
-                                    QStringLiteral("Connect to Quillmark HQ"), QStringLiteral("About")}));
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("File"), QStringLiteral("Clear all Fields"), QStringLiteral("Exit"),
+                          QStringLiteral("Help"), QStringLiteral("Help"), QStringLiteral("Connect to Quillmark HQ"),
+                          QStringLiteral("About")}));
 
     menuItem(w.get(), QStringLiteral("ConnecttoQuillmarkHQ1"))->trigger();
     QCOMPARE(UrlOpener::opened(), QStringList{QStringLiteral("http://maker.test.invalid/home.htm")});

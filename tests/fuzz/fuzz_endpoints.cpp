@@ -49,7 +49,7 @@ void checkValue(const QString &key, const QString &value)
         checkDnsLimits(value.section(QLatin1Char(':'), 0, 0));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

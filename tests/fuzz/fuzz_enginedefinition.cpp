@@ -36,7 +36,7 @@ bool same(const EngineDefinition &a, const EngineDefinition &b)
         && a.fields == b.fields && a.categories == b.categories && a.extras == b.extras;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         def = EngineDefinition::load(path);
         loaded = true;
-    } catch (const AppError &) {
-    }
+    } catch (const AppError &) {}
     if (loaded) {
         const QString copy = Fuzz::scratch() + QStringLiteral("/def/copy.lmx");
         def.save(copy);

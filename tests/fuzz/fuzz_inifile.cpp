@@ -23,7 +23,7 @@ QVector<Entry> everything(const IniFile &ini)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(again.readString(target, QStringLiteral("FUZZKEY\x01")) == QLatin1String("written value"));
     for (const Entry &e : before) {
         if (e.key.compare(QStringLiteral("FuzzKey\x01"), Qt::CaseInsensitive) == 0)
-            continue;   // the file's own copy of the written key
+            continue;  // the file's own copy of the written key
         FUZZ_CHECK(again.readString(e.section, e.key, QStringLiteral("<none>")) == e.value);
     }
     return 0;

@@ -15,8 +15,8 @@ QString written(QString text)
 // value is written as a blank.
 SiteRecord written(SiteRecord r)
 {
-    for (QString *value : {&r.forward, &r.page, &r.title, &r.category, &r.name, &r.email, &r.company,
-                           &r.address, &r.city, &r.state, &r.zip, &r.country, &r.phone, &r.fax})
+    for (QString *value : {&r.forward, &r.page, &r.title, &r.category, &r.name, &r.email, &r.company, &r.address,
+                           &r.city, &r.state, &r.zip, &r.country, &r.phone, &r.fax})
         *value = written(*value);
     for (QString &key : r.keys)
         key = written(key);
@@ -25,7 +25,7 @@ SiteRecord written(SiteRecord r)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -87,6 +87,6 @@ inline QList<QByteArray> pieces(const QByteArray &raw, int parts)
     std::abort();
 }
 
-} // namespace Fuzz
+}  // namespace Fuzz
 
 #define FUZZ_CHECK(cond) ((cond) ? void(0) : Fuzz::fail(#cond, __FILE__, __LINE__))

@@ -87,8 +87,8 @@ struct BaseLayout
     static BaseLayout installedLists()
     {
         BaseLayout l;
-        l.installedData = QStringList{QStringLiteral("categories.lmx"), QStringLiteral("sites.lmx"),
-                                      QStringLiteral("lmversion.lmx")};
+        l.installedData =
+            QStringList{QStringLiteral("categories.lmx"), QStringLiteral("sites.lmx"), QStringLiteral("lmversion.lmx")};
         return l;
     }
 
@@ -168,10 +168,7 @@ public:
     }
 
     // data/lmversion.lmx naming the version this program is.
-    void writeCurrentVersion() const
-    {
-        write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.35\r\n");
-    }
+    void writeCurrentVersion() const { write(QStringLiteral("data/lmversion.lmx"), "[VERSION]\r\nversion=2.35\r\n"); }
 
     // Settings written as the program writes them, in the order given.
     void storeSettings(const Settings &values) const

@@ -107,7 +107,7 @@ struct HttpServerFixture::Connection
 {
     QTcpSocket *socket = nullptr;
     QByteArray buffer;
-    bool answering = false;   // a reply is being written (or the connection hangs)
+    bool answering = false;  // a reply is being written (or the connection hangs)
     ScriptedReply reply;
     int nextChunk = 0;
     bool waitingRelease = false;
@@ -124,7 +124,7 @@ bool hasHeaderNamed(const HeaderList &headers, const QByteArray &name)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 HttpServerFixture::HttpServerFixture(QObject *parent) : QObject(parent)
 {
@@ -144,8 +144,14 @@ HttpServerFixture::~HttpServerFixture()
     }
 }
 
-bool HttpServerFixture::isListening() const { return m_server.isListening(); }
-quint16 HttpServerFixture::port() const { return m_server.serverPort(); }
+bool HttpServerFixture::isListening() const
+{
+    return m_server.isListening();
+}
+quint16 HttpServerFixture::port() const
+{
+    return m_server.serverPort();
+}
 
 QString HttpServerFixture::hostPort() const
 {
@@ -157,13 +163,34 @@ QString HttpServerFixture::url(const QString &path) const
     return QStringLiteral("http://") + hostPort() + path;
 }
 
-void HttpServerFixture::enqueue(const ScriptedReply &reply) { m_queue.enqueue(reply); }
-void HttpServerFixture::clearQueue() { m_queue.clear(); }
-int HttpServerFixture::queued() const { return int(m_queue.size()); }
-QList<RecordedRequest> HttpServerFixture::requests() const { return m_requests; }
-int HttpServerFixture::requestCount() const { return int(m_requests.size()); }
-void HttpServerFixture::clearRequests() { m_requests.clear(); }
-int HttpServerFixture::connectionCount() const { return m_accepted; }
+void HttpServerFixture::enqueue(const ScriptedReply &reply)
+{
+    m_queue.enqueue(reply);
+}
+void HttpServerFixture::clearQueue()
+{
+    m_queue.clear();
+}
+int HttpServerFixture::queued() const
+{
+    return int(m_queue.size());
+}
+QList<RecordedRequest> HttpServerFixture::requests() const
+{
+    return m_requests;
+}
+int HttpServerFixture::requestCount() const
+{
+    return int(m_requests.size());
+}
+void HttpServerFixture::clearRequests()
+{
+    m_requests.clear();
+}
+int HttpServerFixture::connectionCount() const
+{
+    return m_accepted;
+}
 
 int HttpServerFixture::openConnectionCount() const
 {
@@ -189,7 +216,7 @@ void HttpServerFixture::closeAll()
 {
     const auto sockets = m_connections.keys();
     for (QTcpSocket *socket : sockets)
-        socket->abort(); // emits disconnected -> dropConnection
+        socket->abort();  // emits disconnected -> dropConnection
 }
 
 void HttpServerFixture::onNewConnection()
@@ -245,7 +272,7 @@ void HttpServerFixture::processBuffer(Connection *conn)
         }
         const qint64 total = headEnd + 4 + length;
         if (conn->buffer.size() < total)
-            return; // body not complete yet
+            return;  // body not complete yet
         req.raw = conn->buffer.left(total);
         req.body = req.raw.mid(headEnd + 4);
         conn->buffer.remove(0, total);
@@ -274,7 +301,7 @@ void HttpServerFixture::startReply(Connection *conn, const ScriptedReply &reply)
 
     switch (reply.kind) {
     case ScriptedReply::Hang:
-        return; // stays "answering" until the client goes away
+        return;  // stays "answering" until the client goes away
     case ScriptedReply::CloseAtOnce:
         socket->disconnectFromHost();
         return;

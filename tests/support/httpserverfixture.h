@@ -32,7 +32,7 @@ struct RecordedRequest
     QByteArray version;  // "HTTP/1.1"
     HeaderList headers;  // names as sent, values trimmed
     QByteArray body;
-    QByteArray raw;      // request line, headers and body exactly as received
+    QByteArray raw;  // request line, headers and body exactly as received
 
     // First value of the header, name compared without case; empty when absent.
     QByteArray header(const QByteArray &name) const;
@@ -42,10 +42,10 @@ struct RecordedRequest
 struct ScriptedReply
 {
     enum Kind {
-        Answer,      // status line, headers, body chunks
-        Hang,        // read the request, never answer, keep the connection open
-        CloseAtOnce, // read the request, close the connection without a word
-        Raw          // write `rawBytes` verbatim, then close
+        Answer,       // status line, headers, body chunks
+        Hang,         // read the request, never answer, keep the connection open
+        CloseAtOnce,  // read the request, close the connection without a word
+        Raw           // write `rawBytes` verbatim, then close
     };
     struct Chunk
     {
@@ -56,11 +56,11 @@ struct ScriptedReply
     Kind kind = Answer;
     int code = 200;
     QByteArray reason = "OK";
-    QByteArray statusLine;     // when set, sent instead of "HTTP/1.1 <code> <reason>"
+    QByteArray statusLine;  // when set, sent instead of "HTTP/1.1 <code> <reason>"
     HeaderList headers;
     QList<Chunk> chunks;
-    bool keepAlive = false;    // false: "Connection: close" and close after the reply
-    qint64 contentLength = -2; // -2: the body's length; -1: no Content-Length header
+    bool keepAlive = false;     // false: "Connection: close" and close after the reply
+    qint64 contentLength = -2;  // -2: the body's length; -1: no Content-Length header
     QByteArray rawBytes;
 
     static ScriptedReply status(int code, const QByteArray &reason, const QByteArray &body = QByteArray());
@@ -86,8 +86,8 @@ public:
 
     bool isListening() const;
     quint16 port() const;
-    QString hostPort() const;               // "127.0.0.1:<port>"
-    QString url(const QString &path = QStringLiteral("/")) const; // "http://127.0.0.1:<port>" + path
+    QString hostPort() const;                                      // "127.0.0.1:<port>"
+    QString url(const QString &path = QStringLiteral("/")) const;  // "http://127.0.0.1:<port>" + path
 
     void enqueue(const ScriptedReply &reply);
     void clearQueue();
@@ -96,8 +96,8 @@ public:
     QList<RecordedRequest> requests() const;
     int requestCount() const;
     void clearRequests();
-    int connectionCount() const;            // connections accepted so far
-    int openConnectionCount() const;        // connections still open
+    int connectionCount() const;      // connections accepted so far
+    int openConnectionCount() const;  // connections still open
 
     // Sends the next chunk that waits for a release (or lets the next such
     // chunk go at once when none waits yet).

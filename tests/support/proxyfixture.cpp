@@ -21,7 +21,7 @@ quint16 freeLoopbackPort()
     return port;
 }
 
-} // namespace
+}  // namespace
 
 ProxyFixture::ProxyFixture()
 {
@@ -99,16 +99,20 @@ bool ProxyFixture::startOnce()
     }
     // Plain HTTP forwarding to any port is allowed without ConnectPort lines
     // (those only restrict CONNECT). No upstream proxy, no filter.
-    const QByteArray text =
-        "Port " + QByteArray::number(m_port) + "\n"
-        "Listen 127.0.0.1\n"
-        "Allow 127.0.0.1\n"
-        "Timeout 30\n"
-        "MaxClients 8\n"
-        "LogLevel Info\n"
-        "LogFile \"" + m_dir.filePath(QStringLiteral("tinyproxy.log")).toUtf8() + "\"\n"
-        "PidFile \"" + m_dir.filePath(QStringLiteral("tinyproxy.pid")).toUtf8() + "\"\n"
-        "ViaProxyName \"tinyproxy\"\n";
+    const QByteArray text = "Port " + QByteArray::number(m_port)
+        + "\n"
+          "Listen 127.0.0.1\n"
+          "Allow 127.0.0.1\n"
+          "Timeout 30\n"
+          "MaxClients 8\n"
+          "LogLevel Info\n"
+          "LogFile \""
+        + m_dir.filePath(QStringLiteral("tinyproxy.log")).toUtf8()
+        + "\"\n"
+          "PidFile \""
+        + m_dir.filePath(QStringLiteral("tinyproxy.pid")).toUtf8()
+        + "\"\n"
+          "ViaProxyName \"tinyproxy\"\n";
     config.write(text);
     config.close();
 
@@ -121,8 +125,7 @@ bool ProxyFixture::startOnce()
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         if (m_process.state() != QProcess::Running) {
-            m_error = QStringLiteral("tinyproxy ended: ") + QString::fromLocal8Bit(m_process.readAll())
-                + log();
+            m_error = QStringLiteral("tinyproxy ended: ") + QString::fromLocal8Bit(m_process.readAll()) + log();
             return false;
         }
         QTcpSocket probe;

@@ -20,7 +20,7 @@ public:
     ProxyFixture(const ProxyFixture &) = delete;
     ProxyFixture &operator=(const ProxyFixture &) = delete;
 
-    static QString program();   // path of tinyproxy, empty when not installed
+    static QString program();  // path of tinyproxy, empty when not installed
     static bool available();
 
     // Starts tinyproxy and waits until its port accepts connections.
@@ -31,7 +31,7 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
     QString errorString() const { return m_error; }
-    QString log() const;        // tinyproxy's log file so far
+    QString log() const;  // tinyproxy's log file so far
 
 private:
     bool startOnce();

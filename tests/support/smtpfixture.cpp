@@ -34,7 +34,7 @@ bool hasAiosmtpd(const QString &python)
     return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
-} // namespace
+}  // namespace
 
 SmtpFixture::SmtpFixture()
 {
@@ -106,10 +106,15 @@ bool SmtpFixture::startOnce(Mode mode, const QStringList &rejected)
         return false;
     }
     QFile::remove(m_dir.filePath(QStringLiteral("events.jsonl")));
-    QStringList args{script(), QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--log"),
-                     m_dir.filePath(QStringLiteral("events.jsonl")), QStringLiteral("--mode"),
-                     mode == Accept ? QStringLiteral("accept")
-                                    : mode == Reject ? QStringLiteral("reject") : QStringLiteral("hang")};
+    QStringList args{script(),
+                     QStringLiteral("--port"),
+                     QString::number(m_port),
+                     QStringLiteral("--log"),
+                     m_dir.filePath(QStringLiteral("events.jsonl")),
+                     QStringLiteral("--mode"),
+                     mode == Accept       ? QStringLiteral("accept")
+                         : mode == Reject ? QStringLiteral("reject")
+                                          : QStringLiteral("hang")};
     for (const QString &address : rejected)
         args << QStringLiteral("--reject") << address;
     m_process.start(python(), args);
@@ -123,7 +128,8 @@ bool SmtpFixture::startOnce(Mode mode, const QStringList &rejected)
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         if (m_process.state() != QProcess::Running) {
-            m_error = QStringLiteral("the SMTP server ended: ") + QString::fromLocal8Bit(m_process.readAllStandardError());
+            m_error =
+                QStringLiteral("the SMTP server ended: ") + QString::fromLocal8Bit(m_process.readAllStandardError());
             return false;
         }
         m_process.waitForReadyRead(100);

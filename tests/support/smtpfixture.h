@@ -37,7 +37,7 @@ public:
     SmtpFixture(const SmtpFixture &) = delete;
     SmtpFixture &operator=(const SmtpFixture &) = delete;
 
-    static QString python();    // an interpreter that has aiosmtpd, empty when none
+    static QString python();  // an interpreter that has aiosmtpd, empty when none
     static bool available();
 
     // Starts the server; in Reject mode the addresses in `rejected` get 550.

@@ -79,10 +79,18 @@ public:
                 zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
             zip_uint32_t mode = 0;
             switch (e.type) {
-            case Type::File: mode = S_IFREG | 0644; break;
-            case Type::Folder: mode = S_IFDIR | 0755; break;
-            case Type::Link: mode = S_IFLNK | 0777; break;
-            case Type::Device: mode = S_IFCHR | 0644; break;
+            case Type::File:
+                mode = S_IFREG | 0644;
+                break;
+            case Type::Folder:
+                mode = S_IFDIR | 0755;
+                break;
+            case Type::Link:
+                mode = S_IFLNK | 0777;
+                break;
+            case Type::Device:
+                mode = S_IFCHR | 0644;
+                break;
             }
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16);
         }

@@ -31,7 +31,7 @@ QPoint arrowCentre(QComboBox &combo)
     return combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, &combo).center();
 }
 
-} // namespace
+}  // namespace
 
 void TestDropDownWatcher::keys_data()
 {

@@ -48,7 +48,7 @@ void TestIndicators::ledCounter()
     LedCounter led;
     QCOMPARE(led.digitCount(), 3);
     QCOMPARE(led.segmentStyle(), QLCDNumber::Flat);
-    QCOMPARE(led.shownText(), QString());      // a new counter shows nothing
+    QCOMPARE(led.shownText(), QString());  // a new counter shows nothing
     led.setRange(minimum, maximum);
     led.setValue(set);
     QCOMPARE(led.value(), value);
@@ -61,7 +61,7 @@ void TestIndicators::ledCounterNarrowedRange()
 {
     LedCounter led;
     led.setValue(500);
-    led.setRange(0, 50);               // the value follows the new range
+    led.setRange(0, 50);  // the value follows the new range
     QCOMPARE(led.value(), 50);
     QCOMPARE(led.maximum(), 50);
     QCOMPARE(led.shownText(), QString("50"));
@@ -76,8 +76,8 @@ void TestIndicators::lampOnOff()
     QCOMPARE(lamp.shownColor(), QColor(0, 0x44, 0));
     lamp.setOn(true);
     QVERIFY(lamp.isOn());
-    QCOMPARE(lamp.shownColor(), QColor(0xFF, 0, 0));   // lit at once
-    lamp.setOnColor(QColor(0, 0xFF, 0));               // colour changes while lit
+    QCOMPARE(lamp.shownColor(), QColor(0xFF, 0, 0));  // lit at once
+    lamp.setOnColor(QColor(0, 0xFF, 0));              // colour changes while lit
     QCOMPARE(lamp.shownColor(), QColor(0, 0xFF, 0));
     lamp.setOn(false);
     QCOMPARE(lamp.shownColor(), QColor(0, 0x44, 0));
@@ -112,7 +112,7 @@ void TestIndicators::lampSteadyWithoutBlinking()
     lamp.setInterval(20);
     lamp.setOn(true);
     QTRY_COMPARE(lamp.shownColor(), lamp.offColor());
-    lamp.setBlinking(false);           // leaves the dark phase at once
+    lamp.setBlinking(false);  // leaves the dark phase at once
     QCOMPARE(lamp.shownColor(), lamp.onColor());
     QTest::qWait(200);
     QCOMPARE(lamp.shownColor(), lamp.onColor());
@@ -140,13 +140,13 @@ void TestIndicators::blinkLabel()
     QVERIFY(label.isTextVisible());
     label.setBlinking(true);
     QVERIFY(label.isBlinking());
-    QVERIFY(label.isTextVisible());            // starts shown
+    QVERIFY(label.isTextVisible());  // starts shown
     QTRY_VERIFY(!label.isTextVisible());
     QTRY_VERIFY(label.isTextVisible());
     QTRY_VERIFY(!label.isTextVisible());
     QCOMPARE(label.text(), QString("Attempting to Post Site"));
 
-    label.setBlinking(false);                  // steady and shown
+    label.setBlinking(false);  // steady and shown
     QVERIFY(label.isTextVisible());
     QTest::qWait(1200);
     QVERIFY(label.isTextVisible());

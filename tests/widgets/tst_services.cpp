@@ -29,8 +29,7 @@ namespace {
 // Waits (from inside the modal loop that is about to start) for a top-level
 // widget of type T to show up, then hands it to `act`. Gives up after a while
 // and closes whatever modal box is open, so a fault never hangs the test.
-template <typename T>
-void whenShown(std::function<void(T *)> act)
+template <typename T> void whenShown(std::function<void(T *)> act)
 {
     auto *timer = new QTimer;
     auto tries = std::make_shared<int>(0);
@@ -61,7 +60,7 @@ struct WavSpec
     int bits = 8;
     int frames = 800;
     bool extraChunk = false;
-    qint64 claimedExtra = 0;     // data size the header claims beyond what is written
+    qint64 claimedExtra = 0;  // data size the header claims beyond what is written
 };
 
 void writeWav(const QString &path, const WavSpec &w)
@@ -72,13 +71,16 @@ void writeWav(const QString &path, const WavSpec &w)
     QByteArray out;
     QDataStream ds(&out, QIODevice::WriteOnly);
     ds.setByteOrder(QDataStream::LittleEndian);
-    const QByteArray list("LIST\x0b\x00\x00\x00" "INFOabcdefg" "\x00", 20);   // odd size, padded
+    const QByteArray list("LIST\x0b\x00\x00\x00"
+                          "INFOabcdefg"
+                          "\x00",
+                          20);  // odd size, padded
     ds.writeRawData("RIFF", 4);
     ds << quint32(4 + 24 + (w.extraChunk ? list.size() : 0) + 8 + dataBytes);
     ds.writeRawData("WAVE", 4);
     ds.writeRawData("fmt ", 4);
-    ds << quint32(16) << quint16(1) << quint16(w.channels) << quint32(w.rate) << byteRate
-       << quint16(blockAlign) << quint16(w.bits);
+    ds << quint32(16) << quint16(1) << quint16(w.channels) << quint32(w.rate) << byteRate << quint16(blockAlign)
+       << quint16(w.bits);
     if (w.extraChunk)
         ds.writeRawData(list.constData(), int(list.size()));
     ds.writeRawData("data", 4);
@@ -88,7 +90,7 @@ void writeWav(const QString &path, const WavSpec &w)
     writeBytes(path, out);
 }
 
-} // namespace
+}  // namespace
 
 class TestServices : public QObject
 {
@@ -169,27 +171,31 @@ void TestServices::messagesRecordAndAnswer_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("buttons");
-    QTest::addColumn<int>("queued");          // 0 = nothing queued
+    QTest::addColumn<int>("queued");  // 0 = nothing queued
     QTest::addColumn<QString>("expectCaption");
     QTest::addColumn<int>("expectIcon");
     QTest::addColumn<int>("expectAnswer");
 
     const int yesNo = QMessageBox::Yes | QMessageBox::No;
-    QTest::newRow("show, application caption") << "show" << "" << 0 << 0 << "Lumaro"
-                                               << int(QMessageBox::Information) << 0;
-    QTest::newRow("show, own caption") << "show" << "Lumaro Forgewright" << 0 << 0 << "Lumaro Forgewright"
+    QTest::newRow("show, application caption") << "show"
+                                               << "" << 0 << 0 << "Lumaro" << int(QMessageBox::Information) << 0;
+    QTest::newRow("show, own caption") << "show"
+                                       << "Lumaro Forgewright" << 0 << 0 << "Lumaro Forgewright"
                                        << int(QMessageBox::Information) << 0;
-    QTest::newRow("error") << "error" << "" << 0 << 0 << "Lumaro" << int(QMessageBox::Critical) << 0;
-    QTest::newRow("question, Yes by default") << "question" << "" << yesNo << 0 << "Lumaro"
-                                              << int(QMessageBox::Question) << int(QMessageBox::Yes);
-    QTest::newRow("question, OK by default") << "question" << "Confirm"
-                                             << int(QMessageBox::Ok | QMessageBox::Cancel) << 0 << "Confirm"
-                                             << int(QMessageBox::Question) << int(QMessageBox::Ok);
-    QTest::newRow("question, first standard button otherwise") << "question" << ""
-                                                      << int(QMessageBox::Retry | QMessageBox::Cancel) << 0
-                                                      << "Lumaro" << int(QMessageBox::Question)
-                                                      << int(QMessageBox::Retry);
-    QTest::newRow("question, queued No") << "question" << "" << yesNo << int(QMessageBox::No) << "Lumaro"
+    QTest::newRow("error") << "error"
+                           << "" << 0 << 0 << "Lumaro" << int(QMessageBox::Critical) << 0;
+    QTest::newRow("question, Yes by default")
+        << "question"
+        << "" << yesNo << 0 << "Lumaro" << int(QMessageBox::Question) << int(QMessageBox::Yes);
+    QTest::newRow("question, OK by default") << "question"
+                                             << "Confirm" << int(QMessageBox::Ok | QMessageBox::Cancel) << 0
+                                             << "Confirm" << int(QMessageBox::Question) << int(QMessageBox::Ok);
+    QTest::newRow("question, first standard button otherwise")
+        << "question"
+        << "" << int(QMessageBox::Retry | QMessageBox::Cancel) << 0 << "Lumaro" << int(QMessageBox::Question)
+        << int(QMessageBox::Retry);
+    QTest::newRow("question, queued No") << "question"
+                                         << "" << yesNo << int(QMessageBox::No) << "Lumaro"
                                          << int(QMessageBox::Question) << int(QMessageBox::No);
 }
 
@@ -226,14 +232,13 @@ void TestServices::messagesQueueServesEveryBox()
 {
     Messages::queueAnswer(QMessageBox::No);
     Messages::queueAnswer(QMessageBox::Yes);
-    Messages::show(nullptr, "first");                             // takes the No
+    Messages::show(nullptr, "first");  // takes the No
     QCOMPARE(Messages::question(nullptr, "second"), QMessageBox::Yes);
-    QCOMPARE(Messages::question(nullptr, "third"), QMessageBox::Yes);   // queue empty: default
+    QCOMPARE(Messages::question(nullptr, "third"), QMessageBox::Yes);  // queue empty: default
     QCOMPARE(Messages::shownTexts(), (QStringList{"first", "second", "third"}));
     Messages::clear();
     QVERIFY(Messages::shown().isEmpty());
-    QCOMPARE(Messages::question(nullptr, "after clear", QMessageBox::No | QMessageBox::Cancel),
-             QMessageBox::No);
+    QCOMPARE(Messages::question(nullptr, "after clear", QMessageBox::No | QMessageBox::Cancel), QMessageBox::No);
 }
 
 void TestServices::messagesHook()
@@ -244,15 +249,14 @@ void TestServices::messagesHook()
         seenWhileUp.append(box.text);
         recordedWhenCalled = int(Messages::shown().size());
         if (box.text == "Continue?")
-            Messages::queueAnswer(QMessageBox::Cancel);     // answers this very box
+            Messages::queueAnswer(QMessageBox::Cancel);  // answers this very box
     });
     Messages::show(nullptr, "Posted Site");
-    QCOMPARE(Messages::question(nullptr, "Continue?", QMessageBox::Ok | QMessageBox::Cancel),
-             QMessageBox::Cancel);
+    QCOMPARE(Messages::question(nullptr, "Continue?", QMessageBox::Ok | QMessageBox::Cancel), QMessageBox::Cancel);
     QCOMPARE(seenWhileUp, (QStringList{"Posted Site", "Continue?"}));
     QCOMPARE(recordedWhenCalled, 2);
 
-    Messages::clear();                                       // forgets the hook too
+    Messages::clear();  // forgets the hook too
     Messages::show(nullptr, "quiet");
     QCOMPARE(seenWhileUp.size(), 2);
 }
@@ -330,8 +334,8 @@ void TestServices::fileChooserQueue()
     FileChooser::Request report;
     report.filter = "HTML files|*.HTM;*.HTML";
     report.fileName = "siteindex.htm";
-    QCOMPARE(FileChooser::save(nullptr, report), QString());      // cancelled
-    QCOMPARE(FileChooser::save(nullptr, report), QString());      // nothing queued: cancelled
+    QCOMPARE(FileChooser::save(nullptr, report), QString());  // cancelled
+    QCOMPARE(FileChooser::save(nullptr, report), QString());  // nothing queued: cancelled
     const QList<FileChooser::Request> asked = FileChooser::requests();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked.at(0).save, false);
@@ -376,8 +380,8 @@ void TestServices::urlOpenerRecords()
 {
     UrlOpener::open("http://127.0.0.1/lumaro/home.htm");
     UrlOpener::open("https://127.0.0.1/search?q=my site");
-    QCOMPARE(UrlOpener::opened(), (QStringList{"http://127.0.0.1/lumaro/home.htm",
-                                               "https://127.0.0.1/search?q=my site"}));
+    QCOMPARE(UrlOpener::opened(),
+             (QStringList{"http://127.0.0.1/lumaro/home.htm", "https://127.0.0.1/search?q=my site"}));
     UrlOpener::clear();
     QVERIFY(UrlOpener::opened().isEmpty());
 }
@@ -419,8 +423,7 @@ void TestServices::wavDuration_data()
     QTest::newRow("8 kHz mono, 800 frames") << 8000 << 1 << 8 << 800 << false << 0 << 100;
     QTest::newRow("44.1 kHz stereo 16 bit, 1 s") << 44100 << 2 << 16 << 44100 << false << 0 << 1000;
     QTest::newRow("chunk before the data") << 8000 << 1 << 8 << 4000 << true << 0 << 500;
-    QTest::newRow("header claims more than the file holds") << 8000 << 1 << 8 << 800 << false
-                                                            << 100000000 << 100;
+    QTest::newRow("header claims more than the file holds") << 8000 << 1 << 8 << 800 << false << 100000000 << 100;
 }
 
 void TestServices::wavDuration()
@@ -447,7 +450,7 @@ void TestServices::soundRecording()
     text.close();
 
     SoundPlayer::play(m_tmp.filePath("missing.wav"));
-    SoundPlayer::play(m_tmp.path());          // a folder
+    SoundPlayer::play(m_tmp.path());  // a folder
     SoundPlayer::play(QString());
     SoundPlayer::play(wav);
     QCOMPARE(SoundPlayer::played(), QStringList{wav});
@@ -509,11 +512,9 @@ void TestServices::helpMapPointsAtPages_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QList<int>>("required");
     // Every context number the controls of each program carry.
-    QTest::newRow("lumaro") << "lumaro"
-                            << QList<int>{1006, 1012, 1013, 1015, 1016, 1025, 1027, 1028, 1041, 1042,
-                                          1044, 1045, 1054, 2000, 2003, 2004};
-    QTest::newRow("forgewright") << "forgewright"
-                                 << QList<int>{1000, 1003, 1007, 1010, 1012, 1017, 1019, 1026, 1027};
+    QTest::newRow("lumaro") << "lumaro" << QList<int>{1006, 1012, 1013, 1015, 1016, 1025, 1027, 1028,
+                                                      1041, 1042, 1044, 1045, 1054, 2000, 2003, 2004};
+    QTest::newRow("forgewright") << "forgewright" << QList<int>{1000, 1003, 1007, 1010, 1012, 1017, 1019, 1026, 1027};
 }
 
 void TestServices::helpMapPointsAtPages()
@@ -558,7 +559,7 @@ void TestServices::helpPagesStayInside()
         for (auto m = ref.globalMatch(html); m.hasNext();) {
             const QString target = m.next().captured(2);
             const QString where = name + ": " + target;
-            QVERIFY2(!target.contains(':'), qPrintable(where));          // no scheme, no host
+            QVERIFY2(!target.contains(':'), qPrintable(where));  // no scheme, no host
             QVERIFY2(!target.startsWith('/'), qPrintable(where));
             const QString page = target.section('#', 0, 0);
             const QString anchor = target.section('#', 1);
@@ -645,7 +646,7 @@ void TestServices::helpWindow()
     QVERIFY(browser->toPlainText().contains("Choosing engines"));
 
     Help::showContents(nullptr);
-    QCOMPARE(Help::window(), w);              // the same window shows the next topic
+    QCOMPARE(Help::window(), w);  // the same window shows the next topic
     QCOMPARE(browser->source(), QUrl("qrc:/help/lumaro/index.html"));
     QVERIFY(browser->toPlainText().contains("Contents"));
 
@@ -667,7 +668,7 @@ void TestServices::helpWindowFollowsOnlyItsOwnLinks()
     auto *browser = Help::window()->findChild<QTextBrowser *>();
     QVERIFY(browser);
 
-    browser->setSource(QUrl("ranking.html"));                       // a link inside the set
+    browser->setSource(QUrl("ranking.html"));  // a link inside the set
     QCOMPARE(browser->source(), QUrl("qrc:/help/lumaro/ranking.html"));
     const QString page = browser->toHtml();
 

@@ -65,7 +65,7 @@ void TestSimpleCombo::childrenAndFocus()
     QCOMPARE(m_combo->lineEdit(), edit);
     QCOMPARE(m_combo->listWidget(), list);
     QCOMPARE(m_combo->focusProxy(), edit);
-    QVERIFY(list->isVisible());      // the list is always open
+    QVERIFY(list->isVisible());  // the list is always open
 
     QLabel label("&Name:");
     label.setBuddy(m_combo);
@@ -112,7 +112,7 @@ void TestSimpleCombo::arrowKeysWalkTheList()
     QCOMPARE(m_combo->text(), QString("mysite"));
     QTest::keyClick(m_combo->lineEdit(), Qt::Key_Down);
     QTest::keyClick(m_combo->lineEdit(), Qt::Key_Down);
-    QTest::keyClick(m_combo->lineEdit(), Qt::Key_Down);   // stays on the last
+    QTest::keyClick(m_combo->lineEdit(), Qt::Key_Down);  // stays on the last
     QCOMPARE(m_combo->currentRow(), 2);
     QCOMPARE(m_combo->text(), QString("third"));
     QTest::keyClick(m_combo->lineEdit(), Qt::Key_Up);

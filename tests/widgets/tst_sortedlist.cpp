@@ -34,8 +34,8 @@ void TestSortedList::insertPosition_data()
     QTest::newRow("AOL NetFind after Alta Vista") << QStringList{"Alta Vista"} << "AOL NetFind" << 1;
     QTest::newRow("excite before Yahoo") << QStringList{"Alta Vista", "Yahoo"} << "excite" << 1;
     QTest::newRow("lower case sorts among capitals") << QStringList{"Excite", "HotBot", "Lycos"} << "infoseek" << 2;
-    QTest::newRow("after every equal item") << QStringList{"Alta Vista", "alta vista", "ALTA VISTA", "Yahoo"}
-                                            << "Alta vista" << 3;
+    QTest::newRow("after every equal item")
+        << QStringList{"Alta Vista", "alta vista", "ALTA VISTA", "Yahoo"} << "Alta vista" << 3;
     QTest::newRow("at the end") << QStringList{"Alta Vista", "Excite"} << "WebCrawler" << 2;
     QTest::newRow("at the start") << QStringList{"Excite", "Yahoo"} << "AltaVista" << 0;
 }
@@ -55,8 +55,8 @@ void TestSortedList::sorted_data()
 
     QTest::newRow("case ignored") << QStringList{"Yahoo", "excite", "AOL NetFind", "Alta Vista"}
                                   << QStringList{"Alta Vista", "AOL NetFind", "excite", "Yahoo"};
-    QTest::newRow("equal items keep their order") << QStringList{"b", "B", "a", "b2", "b"}
-                                                  << QStringList{"a", "b", "B", "b", "b2"};
+    QTest::newRow("equal items keep their order")
+        << QStringList{"b", "B", "a", "b2", "b"} << QStringList{"a", "b", "B", "b", "b2"};
     QTest::newRow("empty") << QStringList() << QStringList();
 }
 
@@ -98,7 +98,7 @@ void TestSortedList::insertKeepsOrderInListWidget()
     QCOMPARE(SortedList::insert(&list, "Yahoo"), 0);
     QCOMPARE(SortedList::insert(&list, "excite"), 0);
     QCOMPARE(SortedList::insert(&list, "Lycos"), 1);
-    QCOMPARE(SortedList::insert(&list, "lycos"), 2);     // after the equal item
+    QCOMPARE(SortedList::insert(&list, "lycos"), 2);  // after the equal item
     QCOMPARE(SortedList::insert(&list, "LYCOS"), 3);
     QCOMPARE(SortedList::items(&list), (QStringList{"excite", "Lycos", "lycos", "LYCOS", "Yahoo"}));
 }
@@ -142,7 +142,7 @@ void TestSortedList::setItemsSortsLargeLists()
         QStringList a = got, b = items;
         a.sort();
         b.sort();
-        QCOMPARE(a, b);      // the same items, none lost or doubled
+        QCOMPARE(a, b);  // the same items, none lost or doubled
     }
 
     // Replacing the items again leaves only the new ones.

@@ -42,9 +42,12 @@ private:
     void selectAll(Tautobatch &w) { w.form()->files->selectAll(); }
     void writeThree()
     {
-        writeBytes(batch("a.txt"), crlf({"[Lumaro Profile]", "PROFILE=Alpha", "FORWARD=http://", "URL=alpha.example", "TITLE=A"}));
-        writeBytes(batch("B.txt"), crlf({"[Lumaro Profile]", "PROFILE=Beta", "FORWARD=http://", "URL=beta.example", "TITLE=B"}));
-        writeBytes(batch("c.txt"), crlf({"[Lumaro Profile]", "PROFILE=Gamma", "FORWARD=https://", "URL=gamma.example", "TITLE=C"}));
+        writeBytes(batch("a.txt"),
+                   crlf({"[Lumaro Profile]", "PROFILE=Alpha", "FORWARD=http://", "URL=alpha.example", "TITLE=A"}));
+        writeBytes(batch("B.txt"),
+                   crlf({"[Lumaro Profile]", "PROFILE=Beta", "FORWARD=http://", "URL=beta.example", "TITLE=B"}));
+        writeBytes(batch("c.txt"),
+                   crlf({"[Lumaro Profile]", "PROFILE=Gamma", "FORWARD=https://", "URL=gamma.example", "TITLE=C"}));
     }
 
 private slots:
@@ -90,7 +93,7 @@ private slots:
         QDir().mkpath(batch("folder"));
         w.show();
         QCOMPARE(w.fileNames(), (QStringList{"A", "b"}));
-        w.form()->Button3->click();   // Cancel hides
+        w.form()->Button3->click();  // Cancel hides
         QVERIFY(!w.isVisible());
     }
 
@@ -104,7 +107,8 @@ private slots:
         for (int row : {0, 1, 2})
             w.form()->files->item(row)->setSelected(true);
         w.form()->Button2->click();
-        QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("Batch Diretcory profiles have been saved as Lumaro Profiles.")});
+        QCOMPARE(Messages::shownTexts(),
+                 QStringList{QStringLiteral("Batch Diretcory profiles have been saved as Lumaro Profiles.")});
         ProfileStore store(m_base + QStringLiteral("/sites"));
         QCOMPARE(store.names(), (QStringList{"Alpha", "Beta", "Gamma"}));
         QCOMPARE(m_shown.size(), 3);
@@ -134,8 +138,9 @@ private slots:
         w.form()->Button1->click();
         QVERIFY(Messages::shownTexts().isEmpty());
         QCOMPARE(m_started.size(), 1);
-        QCOMPARE(m_started.at(0).first, (QStringList{"http://alpha.example", "http://beta.example",
-                                                     "https://gamma.example", "http://alpha.example"}));
+        QCOMPARE(m_started.at(0).first,
+                 (QStringList{"http://alpha.example", "http://beta.example", "https://gamma.example",
+                              "http://alpha.example"}));
         QCOMPARE(m_started.at(0).second, all);
         QCOMPARE(m_shown.size(), 5);
     }
@@ -151,8 +156,9 @@ private slots:
         const auto before = snapshot(m_base);
         w.form()->Button1->click();
         w.form()->Button2->click();
-        QCOMPARE(Messages::shownTexts(), (QStringList{QStringLiteral("A submission run is already in progress."),
-                                                      QStringLiteral("A submission run is already in progress.")}));
+        QCOMPARE(Messages::shownTexts(),
+                 (QStringList{QStringLiteral("A submission run is already in progress."),
+                              QStringLiteral("A submission run is already in progress.")}));
         QCOMPARE(snapshot(m_base), before);
         QVERIFY(m_shown.isEmpty());
         QVERIFY(m_started.isEmpty());
@@ -180,7 +186,7 @@ private slots:
         Tautobatch w(m_base);
         host(w);
         w.show();
-        w.form()->Button4->click();   // nothing selected
+        w.form()->Button4->click();  // nothing selected
         QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("Files Deleted")});
         QCOMPARE(w.fileNames().size(), 3);
 

@@ -33,7 +33,7 @@ EmailReportSettings settings()
 const QStringList kReport{QStringLiteral("Custom line"), QString(), QString(),
                           QStringLiteral("Lumaro Site Submission Report"), QString(65, QLatin1Char('='))};
 
-} // namespace
+}  // namespace
 
 class TestEmailReport : public QObject
 {
@@ -101,9 +101,9 @@ void TestEmailReport::controls()
     QCOMPARE(ui->ProgressBar1->maximum(), 100);
     QVERIFY(ui->mailto->text().isEmpty());
     QVERIFY(ui->mailprog->text().isEmpty());
-    for (QWidget *w : {static_cast<QWidget *>(ui->mailto), static_cast<QWidget *>(ui->subject),
-                       static_cast<QWidget *>(ui->body), static_cast<QWidget *>(ui->BitBtn1),
-                       static_cast<QWidget *>(ui->BitBtn2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->mailto), static_cast<QWidget *>(ui->subject), static_cast<QWidget *>(ui->body),
+          static_cast<QWidget *>(ui->BitBtn1), static_cast<QWidget *>(ui->BitBtn2)})
         QCOMPARE(Help::helpContext(w), 1013);
 }
 
@@ -163,26 +163,44 @@ void TestEmailReport::sendChecksInOrder_data()
 
     const QString noServer = QStringLiteral("You have not defined an SMTP Server on the Options tab of the main form.");
     const QString noTo = QStringLiteral("You must specify an E-Mail Address to mail this report to.");
-    const QString badTo = QStringLiteral(
-        "The address to mail this report to must be one plain address of the form name@domain.");
+    const QString badTo =
+        QStringLiteral("The address to mail this report to must be one plain address of the form name@domain.");
     const QString badServer = QStringLiteral(
         "The SMTP server on the Options tab must be a plain host name, such as mail.example.com, without a port.");
     const QString badSubject = QStringLiteral("The subject must not hold line breaks or NUL characters.");
-    const QString badFrom = QStringLiteral(
-        "The return address on the Options tab must be one plain address of the form name@domain.");
-    const QString badName = QStringLiteral(
-        "The FROM NAME on the Options tab must not hold line breaks or NUL characters.");
+    const QString badFrom =
+        QStringLiteral("The return address on the Options tab must be one plain address of the form name@domain.");
+    const QString badName =
+        QStringLiteral("The FROM NAME on the Options tab must not hold line breaks or NUL characters.");
 
-    QTest::newRow("no server, no recipient: server first") << "" << "" << "a@b.c" << "Me" << "S" << noServer;
-    QTest::newRow("no recipient") << kServer << "" << "a@b.c" << "Me" << "S" << noTo;
-    QTest::newRow("recipient with a display name") << kServer << "Owner <o@example.org>" << "a@b.c" << "Me" << "S"
-                                                   << badTo;
-    QTest::newRow("server with a port") << kServer + QStringLiteral(":25") << "o@example.org" << "a@b.c" << "Me"
+    QTest::newRow("no server, no recipient: server first") << ""
+                                                           << ""
+                                                           << "a@b.c"
+                                                           << "Me"
+                                                           << "S" << noServer;
+    QTest::newRow("no recipient") << kServer << ""
+                                  << "a@b.c"
+                                  << "Me"
+                                  << "S" << noTo;
+    QTest::newRow("recipient with a display name") << kServer << "Owner <o@example.org>"
+                                                   << "a@b.c"
+                                                   << "Me"
+                                                   << "S" << badTo;
+    QTest::newRow("server with a port") << kServer + QStringLiteral(":25") << "o@example.org"
+                                        << "a@b.c"
+                                        << "Me"
                                         << "S" << badServer;
-    QTest::newRow("bad sender address") << kServer << "o@example.org" << "a b@c.d" << "Me" << "S" << badFrom;
-    QTest::newRow("sender name with a line break") << kServer << "o@example.org" << "a@b.c" << "Me\nYou" << "S"
-                                                   << badName;
-    QTest::newRow("subject with CR LF and Bcc") << kServer << "o@example.org" << "a@b.c" << "Me"
+    QTest::newRow("bad sender address") << kServer << "o@example.org"
+                                        << "a b@c.d"
+                                        << "Me"
+                                        << "S" << badFrom;
+    QTest::newRow("sender name with a line break") << kServer << "o@example.org"
+                                                   << "a@b.c"
+                                                   << "Me\nYou"
+                                                   << "S" << badName;
+    QTest::newRow("subject with CR LF and Bcc") << kServer << "o@example.org"
+                                                << "a@b.c"
+                                                << "Me"
                                                 << "Report\r\nBcc: x@example.net" << badSubject;
 }
 
@@ -234,7 +252,8 @@ void TestEmailReport::statusThroughASend()
     QStringList seen;
     connect(dlg.mailer(), &Mailer::stage, &dlg, [&](Mailer::Stage s, int) {
         if (s != Mailer::Progress)
-            seen << dlg.form()->mailprog->text() + QLatin1Char('/') + QString::number(dlg.form()->ProgressBar1->value());
+            seen << dlg.form()->mailprog->text() + QLatin1Char('/')
+                    + QString::number(dlg.form()->ProgressBar1->value());
     });
     QTest::mouseClick(dlg.form()->BitBtn1, Qt::LeftButton);
     QVERIFY(Messages::shownTexts().isEmpty());
@@ -263,7 +282,8 @@ void TestEmailReport::rejectedRecipient()
     dlg.setRecipient(QStringLiteral("nobody@example.org"));
     QTest::mouseClick(dlg.form()->BitBtn1, Qt::LeftButton);
     QCOMPARE(dlg.form()->mailprog->text(), QStringLiteral("Address Rejected"));
-    QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("550 5.1.1 <nobody@example.org>: Recipient address rejected")});
+    QCOMPARE(Messages::shownTexts(),
+             QStringList{QStringLiteral("550 5.1.1 <nobody@example.org>: Recipient address rejected")});
     QCOMPARE(Messages::shown().first().icon, QMessageBox::Critical);
     QCOMPARE(smtp.messages().size(), 0);
     QVERIFY(!dlg.isVisible());
@@ -309,10 +329,10 @@ void TestEmailReport::sendAndCloseIgnoredWhileSending()
         if (s != Mailer::Opening)
             return;
         wasSending = dlg.isSending();
-        dlg.BitBtn2Click();                 // Close
-        dlg.BitBtn1Click();                 // Send again
+        dlg.BitBtn2Click();  // Close
+        dlg.BitBtn1Click();  // Send again
         QTest::keyClick(&dlg, Qt::Key_Escape);
-        dlg.close();                        // the close box
+        dlg.close();  // the close box
         stillOpen = dlg.isVisible();
         bodyMeanwhile = dlg.bodyLines();
     });
@@ -321,7 +341,7 @@ void TestEmailReport::sendAndCloseIgnoredWhileSending()
     QVERIFY(stillOpen);
     QCOMPARE(bodyMeanwhile, kReport);
     QCOMPARE(smtp.connections(), 1);
-    QCOMPARE(Messages::shown().size(), 1);   // the one failed send
+    QCOMPARE(Messages::shown().size(), 1);  // the one failed send
     QVERIFY(!dlg.isSending());
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -345,18 +365,23 @@ void TestEmailReport::automaticSend_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("shown");     // a message box, when one is expected
-    QTest::addColumn<QString>("thrown");    // the error thrown, when one is expected
-    QTest::addColumn<int>("messages");      // mails the server took
+    QTest::addColumn<QString>("shown");   // a message box, when one is expected
+    QTest::addColumn<QString>("thrown");  // the error thrown, when one is expected
+    QTest::addColumn<int>("messages");    // mails the server took
 
-    QTest::newRow("sent") << int(SmtpFixture::Accept) << "None@Entered" << "" << "" << 1;
-    QTest::newRow("empty recipient: message, no error")
-        << int(SmtpFixture::Accept) << "" << "You must specify an E-Mail Address to mail this report to." << "" << 0;
+    QTest::newRow("sent") << int(SmtpFixture::Accept) << "None@Entered"
+                          << ""
+                          << "" << 1;
+    QTest::newRow("empty recipient: message, no error") << int(SmtpFixture::Accept) << ""
+                                                        << "You must specify an E-Mail Address to mail this report to."
+                                                        << "" << 0;
     QTest::newRow("recipient refused by the checks: message, no error")
         << int(SmtpFixture::Accept) << "a@b.c, d@e.f"
-        << "The address to mail this report to must be one plain address of the form name@domain." << "" << 0;
+        << "The address to mail this report to must be one plain address of the form name@domain."
+        << "" << 0;
     QTest::newRow("recipient rejected by the server: error")
-        << int(SmtpFixture::Reject) << "owner@example.org" << ""
+        << int(SmtpFixture::Reject) << "owner@example.org"
+        << ""
         << "550 5.1.1 <owner@example.org>: Recipient address rejected" << 0;
 }
 
@@ -370,10 +395,11 @@ void TestEmailReport::automaticSend()
     if (!m_haveSmtp)
         QSKIP("python3-aiosmtpd is not installed");
     SmtpFixture smtp;
-    QVERIFY2(smtp.start(SmtpFixture::Mode(mode), {QStringLiteral("owner@example.org")}), qPrintable(smtp.errorString()));
+    QVERIFY2(smtp.start(SmtpFixture::Mode(mode), {QStringLiteral("owner@example.org")}),
+             qPrintable(smtp.errorString()));
     smtp.route();
 
-    Temailreport dlg(settings(), kReport);   // never shown
+    Temailreport dlg(settings(), kReport);  // never shown
     dlg.loaddata();
     dlg.setRecipient(to);
     QString error;
@@ -387,8 +413,8 @@ void TestEmailReport::automaticSend()
     QCOMPARE(smtp.messages().size(), messages);
     if (messages) {
         QCOMPARE(smtp.messages().first().value("body").toString(),
-                 QStringLiteral("Custom line\r\n\r\n\r\nLumaro Site Submission Report\r\n") + QString(65, QLatin1Char('='))
-                     + QStringLiteral("\r\n"));
+                 QStringLiteral("Custom line\r\n\r\n\r\nLumaro Site Submission Report\r\n")
+                     + QString(65, QLatin1Char('=')) + QStringLiteral("\r\n"));
         QCOMPARE(smtp.messages().first().value("subject").toString(), QStringLiteral("Lumaro Report"));
         QCOMPARE(smtp.messages().first().value("to").toString(), QStringLiteral("None@Entered"));
     }

@@ -23,8 +23,8 @@ namespace {
 // variant of an installed name, a second "Yahoo" and a name of our own.
 const QStringList kOwnEngines = {"excite", "Zeta Finder", "Yahoo"};
 
-const QStringList kMajorSorted = {"Alta Vista", "AOL NetFind", "Excite", "HotBot", "Infoseek",
-                                  "Lumaro Search", "Lycos", "Webcrawler", "Yahoo"};
+const QStringList kMajorSorted = {"Alta Vista",    "AOL NetFind", "Excite",     "HotBot", "Infoseek",
+                                  "Lumaro Search", "Lycos",       "Webcrawler", "Yahoo"};
 
 // A label's text as shown: mnemonic ampersands removed.
 QString shown(const QLabel *label)
@@ -47,7 +47,7 @@ BaseLayout withEngines(const QStringList &engines = QStringList())
 
 const QString kNoSuchList = QStringLiteral("There is no engine list by that name");
 
-} // namespace
+}  // namespace
 
 class TestEngines : public QObject
 {
@@ -162,10 +162,10 @@ void TestEngines::startTexts()
 void TestEngines::operations_data()
 {
     QTest::addColumn<QStringList>("ops");
-    QTest::addColumn<QStringList>("engines");   // "<all>": every available engine
+    QTest::addColumn<QStringList>("engines");  // "<all>": every available engine
     QTest::addColumn<QString>("label3");
     QTest::addColumn<QString>("label1");
-    QTest::addColumn<QString>("label2");   // "marker": not written
+    QTest::addColumn<QString>("label2");  // "marker": not written
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("led");
 
@@ -174,29 +174,28 @@ void TestEngines::operations_data()
     const QString colon2 = QStringLiteral("Engines to Submit:");
     auto n = [](int count) { return QString::number(count) + QStringLiteral(" Engines to be submitted"); };
     auto sel = [](int count) { return QString::number(count) + QStringLiteral(" of 30 items are selected"); };
-    const QStringList majorButHotBot = {"Alta Vista", "AOL NetFind", "Excite", "Infoseek", "Lumaro Search",
-                                        "Lycos", "Webcrawler", "Yahoo"};
+    const QStringList majorButHotBot = {"Alta Vista",    "AOL NetFind", "Excite",     "Infoseek",
+                                        "Lumaro Search", "Lycos",       "Webcrawler", "Yahoo"};
 
     QTest::newRow("move with nothing selected")
         << QStringList{"move"} << QStringList{} << n(0) << avail << unwritten << "TabSheet2" << 0;
     QTest::newRow("move two, sorted without regard to case")
-        << QStringList{"select:Yahoo|excite", "move"} << QStringList{"excite", "Yahoo"} << n(2) << sel(3)
-        << unwritten << "TabSheet2" << 0;
-    QTest::newRow("move twice adds nothing")
-        << QStringList{"select:Galaxy", "move", "move"} << QStringList{"Galaxy"} << n(1) << sel(1) << unwritten
+        << QStringList{"select:Yahoo|excite", "move"} << QStringList{"excite", "Yahoo"} << n(2) << sel(3) << unwritten
         << "TabSheet2" << 0;
+    QTest::newRow("move twice adds nothing") << QStringList{"select:Galaxy", "move", "move"} << QStringList{"Galaxy"}
+                                             << n(1) << sel(1) << unwritten << "TabSheet2" << 0;
     QTest::newRow("case variant is a second item")
-        << QStringList{"select:Excite", "move", "select:excite", "move"} << QStringList{"Excite", "excite"}
-        << n(2) << sel(1) << unwritten << "TabSheet2" << 0;
-    QTest::newRow("double click moves the selection")
-        << QStringList{"select:Lycos", "move", "dbl1:Anzwers"} << QStringList{"Anzwers", "Lycos"} << n(2)
+        << QStringList{"select:Excite", "move", "select:excite", "move"} << QStringList{"Excite", "excite"} << n(2)
         << sel(1) << unwritten << "TabSheet2" << 0;
+    QTest::newRow("double click moves the selection")
+        << QStringList{"select:Lycos", "move", "dbl1:Anzwers"} << QStringList{"Anzwers", "Lycos"} << n(2) << sel(1)
+        << unwritten << "TabSheet2" << 0;
     QTest::newRow("select all keeps duplicates and shows Submit")
         << QStringList{"select:Galaxy", "move", "all"} << QStringList{"<all>"} << n(30) << sel(1) << colon2
         << "TabSheet3" << 30;
     QTest::newRow("major engines replace the choice, tab stays")
-        << QStringList{"select:Zeta Finder", "move", "major"} << kMajorSorted << n(9) << sel(1) << colon2
-        << "TabSheet2" << 9;
+        << QStringList{"select:Zeta Finder", "move", "major"} << kMajorSorted << n(9) << sel(1) << colon2 << "TabSheet2"
+        << 9;
     QTest::newRow("clear all leaves the LED")
         << QStringList{"major", "clear"} << QStringList{} << n(0) << avail << colon2 << "TabSheet2" << 9;
     QTest::newRow("double click removes the engine clicked")
@@ -206,8 +205,8 @@ void TestEngines::operations_data()
     QTest::newRow("double click below the items, none current")
         << QStringList{"major", "dbl2empty"} << kMajorSorted << n(9) << avail << colon2 << "TabSheet2" << 9;
     QTest::newRow("double click on an engine, then below the items")
-        << QStringList{"major", "dbl2:HotBot", "dbl2empty"} << majorButHotBot << n(8) << avail << colon2
-        << "TabSheet2" << 9;
+        << QStringList{"major", "dbl2:HotBot", "dbl2empty"} << majorButHotBot << n(8) << avail << colon2 << "TabSheet2"
+        << 9;
     QTest::newRow("double click on two engines in turn")
         << QStringList{"major", "dbl2:HotBot", "dbl2:Yahoo"}
         << QStringList{"Alta Vista", "AOL NetFind", "Excite", "Infoseek", "Lumaro Search", "Lycos", "Webcrawler"}
@@ -242,7 +241,8 @@ void TestEngines::operations()
         apply(w, op);
         checkCopy(w);
         if (!op.startsWith(QLatin1String("select:")))
-            QCOMPARE(ui->Label3->text(), QString::number(ui->ListBox2->count()) + QStringLiteral(" Engines to be submitted"));
+            QCOMPARE(ui->Label3->text(),
+                     QString::number(ui->ListBox2->count()) + QStringLiteral(" Engines to be submitted"));
     }
 
     if (engines == QStringList{"<all>"})
@@ -379,7 +379,7 @@ void TestEngines::saveOverwriteLoadDelete()
     }
     QVERIFY(!QFile::exists(base.path("sites/Mine.lmx")));
     QCOMPARE(readBytes(base.path("sites/englist.lmx")), QByteArray("Second\r\n"));
-    QCOMPARE(listItems(ui->ListBox2), kMajorSorted);   // a delete loads nothing
+    QCOMPARE(listItems(ui->ListBox2), kMajorSorted);  // a delete loads nothing
     checkCopy(w);
     QVERIFY(Messages::shown().isEmpty());
 }
@@ -402,7 +402,7 @@ void TestEngines::loadNameOutsideNameList()
 void TestEngines::loadFailureKeepsChoice_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("asFolder");   // a folder where the list's file should be
+    QTest::addColumn<bool>("asFolder");  // a folder where the list's file should be
     QTest::addColumn<QString>("message");
 
     QTest::newRow("listed, file deleted") << "Gone" << false << kNoSuchList;
@@ -432,7 +432,7 @@ void TestEngines::loadFailureKeepsChoice()
     QCOMPARE(Messages::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
     checkCopy(w);
-    QCOMPARE(w.ui()->Label3->text(), QStringLiteral("marker"));   // no refresh either
+    QCOMPARE(w.ui()->Label3->text(), QStringLiteral("marker"));  // no refresh either
     QCOMPARE(snapshot(base.sites()), before);
 }
 
@@ -472,7 +472,7 @@ void TestEngines::choiceLockedDuringRun()
     Ui::Form1 *ui = w.ui();
     engine.choose(w);
     ui->ListBox4->addItem(QStringLiteral("http://site.example/"));
-    SiteRecord site;   // the run submits the site controls
+    SiteRecord site;  // the run submits the site controls
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("site.example/");
     w->siteData()->setSiteRecord(site);
@@ -488,9 +488,12 @@ void TestEngines::choiceLockedDuringRun()
         ui->ListBox2->setCurrentRow(0);
         driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
         const QList<QPair<const char *, void (EnginesTab::*)()>> handlers = {
-            {"Button1Click", &EnginesTab::Button1Click},       {"ListBox1DblClick", &EnginesTab::ListBox1DblClick},
-            {"Button2Click", &EnginesTab::Button2Click},       {"BitBtn5Click", &EnginesTab::BitBtn5Click},
-            {"Button3Click", &EnginesTab::Button3Click},       {"ListBox2DblClick", &EnginesTab::ListBox2DblClick},
+            {"Button1Click", &EnginesTab::Button1Click},
+            {"ListBox1DblClick", &EnginesTab::ListBox1DblClick},
+            {"Button2Click", &EnginesTab::Button2Click},
+            {"BitBtn5Click", &EnginesTab::BitBtn5Click},
+            {"Button3Click", &EnginesTab::Button3Click},
+            {"ListBox2DblClick", &EnginesTab::ListBox2DblClick},
             {"TransparentButton3Click", &EnginesTab::TransparentButton3Click},
         };
         for (const auto &h : handlers) {

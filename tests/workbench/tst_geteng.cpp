@@ -126,7 +126,10 @@ private slots:
     void closingDuringTheDownload()
     {
         HttpServerFixture server;
-        server.enqueue(ScriptedReply::ok(QByteArray()).withContentLength(8000).chunk(QByteArray(3000, 'a')).chunk(QByteArray(5000, 'b'), -1));
+        server.enqueue(ScriptedReply::ok(QByteArray())
+                           .withContentLength(8000)
+                           .chunk(QByteArray(3000, 'a'))
+                           .chunk(QByteArray(5000, 'b'), -1));
         Tgeteng w(m_base);
         w.setArchiveUrl(server.url());
         w.show();
@@ -148,7 +151,8 @@ private slots:
     void progressWithoutLength()
     {
         HttpServerFixture server;
-        server.enqueue(ScriptedReply::ok(QByteArray()).withContentLength(-1).chunk(QByteArray(5000, 'x')).chunk(QByteArray(), -1));
+        server.enqueue(
+            ScriptedReply::ok(QByteArray()).withContentLength(-1).chunk(QByteArray(5000, 'x')).chunk(QByteArray(), -1));
         Tgeteng w(m_base);
         w.setArchiveUrl(server.url());
         w.show();

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QStringList kMajor = {"AOL NetFind", "Excite", "HotBot", "Infoseek", "Lycos",
+const QStringList kMajor = {"AOL NetFind",   "Excite",     "HotBot",     "Infoseek", "Lycos",
                             "Lumaro Search", "Webcrawler", "Alta Vista", "Yahoo"};
 
 QByteArray engineArchive(const QString &scratch)
@@ -34,7 +34,7 @@ QByteArray engineArchive(const QString &scratch)
         .bytes(scratch);
 }
 
-} // namespace
+}  // namespace
 
 class TestImportAndUpdate : public QObject
 {
@@ -52,9 +52,11 @@ private:
 
     void writeBatch(RunBench &b)
     {
-        b.write(QStringLiteral("batch/1.txt"), crlf({"[Lumaro Profile]", "PROFILE=One", "FORWARD=http://", "URL=one.example/", "TITLE=First"}));
+        b.write(QStringLiteral("batch/1.txt"),
+                crlf({"[Lumaro Profile]", "PROFILE=One", "FORWARD=http://", "URL=one.example/", "TITLE=First"}));
         b.write(QStringLiteral("batch/2.txt"), crlf({"[Lumaro Profile]", "FORWARD=http://", "URL=skipped.example/"}));
-        b.write(QStringLiteral("batch/3.txt"), crlf({"[lumaro profile]", "profile=Two", "forward=http://", "url=two.example/", "title=Second"}));
+        b.write(QStringLiteral("batch/3.txt"),
+                crlf({"[lumaro profile]", "profile=Two", "forward=http://", "url=two.example/", "title=Second"}));
     }
 
     Tautobatch *openAutobatch(RunBench &b)
@@ -100,7 +102,7 @@ private slots:
         ModalDriver<Tgeteng> driver([](Tgeteng *d) { d->form()->Button1->click(); });
         w.ui()->updatefiles->trigger();
         QVERIFY(driver.seen());
-        QVERIFY(driver.leftOpen());   // the failed download leaves the window open
+        QVERIFY(driver.leftOpen());  // the failed download leaves the window open
         QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("151: 404 Not Found")});
         QCOMPARE(SortedList::items(w.ui()->ListBox1), (QStringList{"One", "Two"}));
         QCOMPARE(w.ui()->label1->text(), QStringLiteral("2 Search Engines Available"));
@@ -118,11 +120,11 @@ private slots:
         QCOMPARE(w->objectName(), QStringLiteral("autobatch"));
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
-        QCOMPARE(b.w->findChildren<Tautobatch *>().size(), 2);   // one per use of the menu
+        QCOMPARE(b.w->findChildren<Tautobatch *>().size(), 2);  // one per use of the menu
         QCOMPARE(w->fileNames(), (QStringList{"1.txt", "2.txt", "3.txt"}));
         w->form()->Button3->click();
         QVERIFY(!w->isVisible());
-        QCOMPARE(b.w->findChildren<Tautobatch *>().size(), 2);   // hidden, not gone
+        QCOMPARE(b.w->findChildren<Tautobatch *>().size(), 2);  // hidden, not gone
     }
 
     void saveSelectedThroughTheWindow()
@@ -131,7 +133,8 @@ private slots:
         writeBatch(b);
         Tautobatch *w = openAutobatch(b);
         w->form()->Button2->click();
-        QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("Batch Diretcory profiles have been saved as Lumaro Profiles.")});
+        QCOMPARE(Messages::shownTexts(),
+                 QStringList{QStringLiteral("Batch Diretcory profiles have been saved as Lumaro Profiles.")});
         QCOMPARE(ProfileStore(b.sites()).names(), (QStringList{"One", "Two"}));
         QCOMPARE(b.ui()->title->text(), QStringLiteral("Second"));
         QCOMPARE(b.ui()->url->text(), QStringLiteral("http://two.example/"));
@@ -153,17 +156,20 @@ private slots:
         for (const QString &e : engines)
             b.definition(e, QStringLiteral("POST"), b.server.url(QStringLiteral("/add")));
         b.w->engines()->showAvailableEngines({"Alpha", "Beta"});
-        b.setSites({"http://one.example/"});   // already there: queued again
+        b.setSites({"http://one.example/"});  // already there: queued again
 
         QPointer<Tautobatch> w = openAutobatch(b);
         QVERIFY(w);
         (all ? w->form()->allengines : w->form()->majorengines)->setChecked(true);
         bool shownDuringRun = true;
         bool flagDuringRun = true;
-        connect(&b.server, &HttpServerFixture::requestReceived, w, [&] {
-            shownDuringRun = w->isVisible();
-            flagDuringRun = b.w->state().autorunflag;
-        }, Qt::SingleShotConnection);
+        connect(
+            &b.server, &HttpServerFixture::requestReceived, w,
+            [&] {
+                shownDuringRun = w->isVisible();
+                flagDuringRun = b.w->state().autorunflag;
+            },
+            Qt::SingleShotConnection);
         w->form()->Button1->click();
 
         QVERIFY(!shownDuringRun);
@@ -177,7 +183,7 @@ private slots:
         const ProfileStore store(b.sites());
         QCOMPARE(store.load(QStringLiteral("One")).lastRun, QStringLiteral("Last Submission: ") + Clock::shortDate());
         QCOMPARE(store.load(QStringLiteral("Two")).lastRun, QStringLiteral("Last Submission: ") + Clock::shortDate());
-        QVERIFY(w);   // still there until the handler's event loop turn is over
+        QVERIFY(w);  // still there until the handler's event loop turn is over
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
     }
@@ -195,12 +201,15 @@ private slots:
         QStringList sitesDuring;
         QMap<QString, QByteArray> profilesDuring;
         const auto profilesBefore = snapshot(b.sites());
-        connect(&b.server, &HttpServerFixture::requestReceived, w, [&] {
-            w->form()->Button1->click();
-            w->form()->Button2->click();
-            sitesDuring = SortedList::items(b.ui()->ListBox4);
-            profilesDuring = snapshot(b.sites());
-        }, Qt::SingleShotConnection);
+        connect(
+            &b.server, &HttpServerFixture::requestReceived, w,
+            [&] {
+                w->form()->Button1->click();
+                w->form()->Button2->click();
+                sitesDuring = SortedList::items(b.ui()->ListBox4);
+                profilesDuring = snapshot(b.sites());
+            },
+            Qt::SingleShotConnection);
         b.submit();
         const QStringList shown = Messages::shownTexts();
         QCOMPARE(shown.count(QStringLiteral("A submission run is already in progress.")), 2);

@@ -26,9 +26,9 @@
 namespace {
 
 // The message for a refused name, with the name in place of %1.
-const QString kRefused = QStringLiteral(
-    "\"%1\" cannot be used as a name.  Names may not be empty, \".\" or \"..\", hold / or \\ or control "
-    "characters, or name one of Lumaro's own files.");
+const QString kRefused =
+    QStringLiteral("\"%1\" cannot be used as a name.  Names may not be empty, \".\" or \"..\", hold / or \\ or control "
+                   "characters, or name one of Lumaro's own files.");
 
 enum Kind { SaveEng, LoadEng, SaveBatch, LoadBatch, SaveSite, LoadSite };
 
@@ -65,19 +65,24 @@ struct Sites
     std::unique_ptr<NamedListDialog> make(Kind kind, const QStringList &items = {"a", "b"})
     {
         switch (kind) {
-        case SaveEng: return std::make_unique<NamedListSaveDialog>(NamedListUse::engineLists(dir), items);
-        case LoadEng: return std::make_unique<NamedListLoadDialog>(NamedListUse::engineLists(dir));
-        case SaveBatch: return std::make_unique<NamedListSaveDialog>(NamedListUse::batchLists(dir), items);
-        case LoadBatch: return std::make_unique<NamedListLoadDialog>(NamedListUse::batchLists(dir));
-        case SaveSite: return std::make_unique<Tsitesave>(profiles, sampleSite("x.test/"));
-        case LoadSite: return std::make_unique<Tsiteload>(profiles);
+        case SaveEng:
+            return std::make_unique<NamedListSaveDialog>(NamedListUse::engineLists(dir), items);
+        case LoadEng:
+            return std::make_unique<NamedListLoadDialog>(NamedListUse::engineLists(dir));
+        case SaveBatch:
+            return std::make_unique<NamedListSaveDialog>(NamedListUse::batchLists(dir), items);
+        case LoadBatch:
+            return std::make_unique<NamedListLoadDialog>(NamedListUse::batchLists(dir));
+        case SaveSite:
+            return std::make_unique<Tsitesave>(profiles, sampleSite("x.test/"));
+        case LoadSite:
+            return std::make_unique<Tsiteload>(profiles);
         }
         return nullptr;
     }
     NamedListStore lists(Kind kind) const
     {
-        return kind == SaveEng || kind == LoadEng ? NamedListStore::engineLists(dir)
-                                                  : NamedListStore::batchLists(dir);
+        return kind == SaveEng || kind == LoadEng ? NamedListStore::engineLists(dir) : NamedListStore::batchLists(dir);
     }
 };
 
@@ -87,8 +92,14 @@ bool open(NamedListDialog &d)
     return QTest::qWaitForWindowExposed(&d);
 }
 
-void pressOk(NamedListDialog &d) { QTest::mouseClick(d.okButton(), Qt::LeftButton); }
-void pressDelete(NamedListDialog &d) { QTest::mouseClick(d.deleteButton(), Qt::LeftButton); }
+void pressOk(NamedListDialog &d)
+{
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+}
+void pressDelete(NamedListDialog &d)
+{
+    QTest::mouseClick(d.deleteButton(), Qt::LeftButton);
+}
 
 void typeName(NamedListDialog &d, const QString &name)
 {
@@ -96,7 +107,10 @@ void typeName(NamedListDialog &d, const QString &name)
     QTest::keyClicks(d.nameBox()->lineEdit(), name);
 }
 
-int rowOf(const SimpleCombo *box, const QString &text) { return box->items().indexOf(text); }
+int rowOf(const SimpleCombo *box, const QString &text)
+{
+    return box->items().indexOf(text);
+}
 
 void clickItem(SimpleCombo *box, const QString &text, bool twice)
 {
@@ -108,11 +122,20 @@ void clickItem(SimpleCombo *box, const QString &text, bool twice)
 }
 
 // Every named-list dialog reports through its outcome.
-bool saved(NamedListDialog &d) { return d.outcome().done; }
-bool loaded(NamedListDialog &d) { return d.outcome().done; }
-QStringList loadedItems(NamedListDialog &d) { return d.outcome().items; }
+bool saved(NamedListDialog &d)
+{
+    return d.outcome().done;
+}
+bool loaded(NamedListDialog &d)
+{
+    return d.outcome().done;
+}
+QStringList loadedItems(NamedListDialog &d)
+{
+    return d.outcome().items;
+}
 
-} // namespace
+}  // namespace
 
 class TestListDialogs : public QObject
 {
@@ -167,23 +190,23 @@ void TestListDialogs::shape_data()
     QTest::addColumn<int>("deleteHelp");
 
     QTest::newRow("save engine list") << int(SaveEng) << "Save Engine List"
-                              << "Enter a name for the engine list you wish to save:" << "savelist"
-                              << false << 1041 << 1041 << 0;
+                                      << "Enter a name for the engine list you wish to save:"
+                                      << "savelist" << false << 1041 << 1041 << 0;
     QTest::newRow("load engine list") << int(LoadEng) << "Load Engine List"
-                              << "Please select an engine list to load:" << "loadlist"
-                              << true << 1041 << 1027 << 1027;
+                                      << "Please select an engine list to load:"
+                                      << "loadlist" << true << 1041 << 1027 << 1027;
     QTest::newRow("save batch list") << int(SaveBatch) << "Save Batch List"
-                                << "Please select a name for this batch list:" << "profiles"
-                                << false << 1042 << 1042 << 0;
+                                     << "Please select a name for this batch list:"
+                                     << "profiles" << false << 1042 << 1042 << 0;
     QTest::newRow("load batch list") << int(LoadBatch) << "Load Batch List"
-                                << "Please select a batch list to load:" << "toloadlist"
-                                << true << 1028 << 1028 << 1027;
+                                     << "Please select a batch list to load:"
+                                     << "toloadlist" << true << 1028 << 1028 << 1027;
     QTest::newRow("Tsitesave") << int(SaveSite) << "Save Site Profile"
-                               << "Enter a name for this site profile" << "profiles"
-                               << false << 0 << 0 << 0;
+                               << "Enter a name for this site profile"
+                               << "profiles" << false << 0 << 0 << 0;
     QTest::newRow("Tsiteload") << int(LoadSite) << "Load Site Profile"
-                               << "Please select a site to load:" << "toloadlist"
-                               << true << 0 << 0 << 0;
+                               << "Please select a site to load:"
+                               << "toloadlist" << true << 0 << 0 << 0;
 }
 
 void TestListDialogs::shape()
@@ -202,10 +225,12 @@ void TestListDialogs::shape()
     writeBytes(s.dir + "/englist.lmx", "eng one\r\neng two\r\n");
     writeBytes(s.dir + "/lmxbatch.lmx", "batch one\r\n");
     writeBytes(s.dir + "/lmxplist.lmx", "site one\r\nsite two\r\nsite three\r\n");
-    const QMap<int, QStringList> shown = {
-        {SaveEng, {"eng one", "eng two"}}, {LoadEng, {"eng one", "eng two"}},
-        {SaveBatch, {"batch one"}}, {LoadBatch, {"batch one"}},
-        {SaveSite, {"site one", "site two", "site three"}}, {LoadSite, {"site one", "site two", "site three"}}};
+    const QMap<int, QStringList> shown = {{SaveEng, {"eng one", "eng two"}},
+                                          {LoadEng, {"eng one", "eng two"}},
+                                          {SaveBatch, {"batch one"}},
+                                          {LoadBatch, {"batch one"}},
+                                          {SaveSite, {"site one", "site two", "site three"}},
+                                          {LoadSite, {"site one", "site two", "site three"}}};
 
     auto d = s.make(Kind(kind));
     QVERIFY(open(*d));
@@ -284,8 +309,10 @@ void TestListDialogs::saveList_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("listFile");
     QTest::addColumn<QString>("namesFile");
-    QTest::newRow("engine list") << int(SaveEng) << "Weekly.lmx" << "englist.lmx";
-    QTest::newRow("batch list") << int(SaveBatch) << "Weekly.lmb" << "lmxbatch.lmx";
+    QTest::newRow("engine list") << int(SaveEng) << "Weekly.lmx"
+                                 << "englist.lmx";
+    QTest::newRow("batch list") << int(SaveBatch) << "Weekly.lmb"
+                                << "lmxbatch.lmx";
 }
 
 void TestListDialogs::saveList()
@@ -436,28 +463,29 @@ void TestListDialogs::loadList_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("expectLoaded");
     QTest::addColumn<QStringList>("expectItems");
-    QTest::addColumn<QString>("expectMessage");   // placeholders: {sites}
+    QTest::addColumn<QString>("expectMessage");  // placeholders: {sites}
     QTest::addColumn<bool>("staysOpen");
 
     const QStringList items = {"one", "two"};
     QTest::newRow("engine listed") << int(LoadEng) << "Listed" << true << items << "" << false;
     QTest::newRow("engine file without entry") << int(LoadEng) << "Unlisted" << true << QStringList{"u"} << "" << false;
-    QTest::newRow("engine entry without file") << int(LoadEng) << "Gone" << false << QStringList()
-                                               << "There is no engine list by that name" << false;
-    QTest::newRow("engine typed unknown") << int(LoadEng) << "Nope" << false << QStringList()
-                                          << "There is no engine list by that name" << false;
+    QTest::newRow("engine entry without file")
+        << int(LoadEng) << "Gone" << false << QStringList() << "There is no engine list by that name" << false;
+    QTest::newRow("engine typed unknown")
+        << int(LoadEng) << "Nope" << false << QStringList() << "There is no engine list by that name" << false;
     QTest::newRow("engine empty") << int(LoadEng) << "" << false << QStringList() << "" << false;
-    QTest::newRow("engine own file") << int(LoadEng) << "englist" << false << QStringList()
-                                     << kRefused.arg("englist") << true;
+    QTest::newRow("engine own file") << int(LoadEng) << "englist" << false << QStringList() << kRefused.arg("englist")
+                                     << true;
     QTest::newRow("engine folder part") << int(LoadEng) << "../Listed" << false << QStringList()
                                         << kRefused.arg("../Listed") << true;
 
     QTest::newRow("batch listed") << int(LoadBatch) << "Listed" << true << items << "" << false;
-    QTest::newRow("batch file without entry") << int(LoadBatch) << "Unlisted" << true << QStringList{"u"} << "" << false;
-    QTest::newRow("batch entry without file") << int(LoadBatch) << "Gone" << false << QStringList()
-                                              << "Cannot open file {sites}/Gone.lmb" << false;
-    QTest::newRow("batch empty") << int(LoadBatch) << "" << false << QStringList()
-                                 << "Cannot open file {sites}/.lmb" << false;
+    QTest::newRow("batch file without entry")
+        << int(LoadBatch) << "Unlisted" << true << QStringList{"u"} << "" << false;
+    QTest::newRow("batch entry without file")
+        << int(LoadBatch) << "Gone" << false << QStringList() << "Cannot open file {sites}/Gone.lmb" << false;
+    QTest::newRow("batch empty") << int(LoadBatch) << "" << false << QStringList() << "Cannot open file {sites}/.lmb"
+                                 << false;
     QTest::newRow("batch own file") << int(LoadBatch) << "lmxplist.lmx" << false << QStringList()
                                     << kRefused.arg("lmxplist.lmx") << true;
 }
@@ -538,8 +566,8 @@ void TestListDialogs::doubleClickIsOk()
 void TestListDialogs::deleteList_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("selected");   // item selected in the list, or empty
-    QTest::addColumn<QString>("typed");      // then the edit line's text
+    QTest::addColumn<QString>("selected");  // item selected in the list, or empty
+    QTest::addColumn<QString>("typed");     // then the edit line's text
     QTest::addColumn<QStringList>("namesAfter");
     QTest::addColumn<QStringList>("filesGone");
     QTest::addColumn<QString>("message");
@@ -549,19 +577,26 @@ void TestListDialogs::deleteList_data()
         const bool eng = k == LoadEng;
         const char *n = eng ? "engine" : "batch";
         const QString none = eng ? "There is no engine list by that name" : "There is no batch list by that name";
-        QTest::addRow("%s typed, nothing selected", n) << k << "" << "target"
-                                                       << QStringList{"keep", "orphan entry"} << QStringList{"target"} << "";
-        QTest::addRow("%s other item selected", n) << k << "keep" << "target"
-                                                   << QStringList{"keep", "orphan entry"} << QStringList{"target"} << "";
-        QTest::addRow("%s picked from list", n) << k << "target" << "target"
-                                                << QStringList{"keep", "orphan entry"} << QStringList{"target"} << "";
-        QTest::addRow("%s entry without file", n) << k << "" << "orphan entry"
-                                                  << QStringList{"keep", "target"} << QStringList() << "";
-        QTest::addRow("%s file without entry", n) << k << "" << "stray"
-                                                  << all << QStringList{"stray"} << "";
-        QTest::addRow("%s nothing stored", n) << k << "" << "unknown" << all << QStringList() << none;
-        QTest::addRow("%s empty", n) << k << "" << "" << all << QStringList()
-                                     << (eng ? "Please select an engine list to delete." : "Please select a batch list to delete.");
+        QTest::addRow("%s typed, nothing selected", n)
+            << k << ""
+            << "target" << QStringList{"keep", "orphan entry"} << QStringList{"target"} << "";
+        QTest::addRow("%s other item selected", n)
+            << k << "keep"
+            << "target" << QStringList{"keep", "orphan entry"} << QStringList{"target"} << "";
+        QTest::addRow("%s picked from list", n)
+            << k << "target"
+            << "target" << QStringList{"keep", "orphan entry"} << QStringList{"target"} << "";
+        QTest::addRow("%s entry without file", n)
+            << k << ""
+            << "orphan entry" << QStringList{"keep", "target"} << QStringList() << "";
+        QTest::addRow("%s file without entry", n) << k << ""
+                                                  << "stray" << all << QStringList{"stray"} << "";
+        QTest::addRow("%s nothing stored", n) << k << ""
+                                              << "unknown" << all << QStringList() << none;
+        QTest::addRow("%s empty", n) << k << ""
+                                     << "" << all << QStringList()
+                                     << (eng ? "Please select an engine list to delete."
+                                             : "Please select a batch list to delete.");
         QTest::addRow("%s own file", n) << k << "" << (eng ? "lmxurls" : "lmxurls.lmx") << all << QStringList()
                                         << kRefused.arg(eng ? "lmxurls" : "lmxurls.lmx");
     }
@@ -683,7 +718,7 @@ void TestListDialogs::deleteProfileByTypedName()
 
     Tsiteload d(s.profiles);
     QVERIFY(open(d));
-    clickItem(d.nameBox(), "A", false);   // the selection does not decide what is deleted
+    clickItem(d.nameBox(), "A", false);  // the selection does not decide what is deleted
     d.nameBox()->setText("B");
     pressDelete(d);
 
@@ -717,8 +752,10 @@ void TestListDialogs::deleteProfileNothingStored_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown") << "Ghost" << "There is no site profile by that name.";
-    QTest::newRow("empty") << "" << "Please select a site profile to delete.";
+    QTest::newRow("unknown") << "Ghost"
+                             << "There is no site profile by that name.";
+    QTest::newRow("empty") << ""
+                           << "Please select a site profile to delete.";
 }
 
 void TestListDialogs::deleteProfileNothingStored()

@@ -40,7 +40,7 @@ int overrideShape()
     return c ? int(c->shape()) : -1;
 }
 
-} // namespace
+}  // namespace
 
 class TestMaillist : public QObject
 {
@@ -68,7 +68,7 @@ private slots:
 void TestMaillist::initTestCase()
 {
     prepareApplication();
-    Tmaillist::setRecording(false);   // the window itself is under test here
+    Tmaillist::setRecording(false);  // the window itself is under test here
 }
 
 void TestMaillist::init()
@@ -91,9 +91,11 @@ void TestMaillist::layout()
     QCOMPARE(ui->Label3->text(),
              QStringLiteral("You will not receive any e-mail from us except for a confirmation mail unless you "
                             "select one of the e-mail notification options below."));
-    const QList<QPair<QLabel *, QLineEdit *>> buddies = {
-        {ui->Label4, ui->Edit1}, {ui->Label5, ui->Edit2}, {ui->Label6, ui->Edit3},
-        {ui->Label7, ui->Edit4}, {ui->Label8, ui->Edit5}};
+    const QList<QPair<QLabel *, QLineEdit *>> buddies = {{ui->Label4, ui->Edit1},
+                                                         {ui->Label5, ui->Edit2},
+                                                         {ui->Label6, ui->Edit3},
+                                                         {ui->Label7, ui->Edit4},
+                                                         {ui->Label8, ui->Edit5}};
     const QStringList captions = {"First Name:", "Last Name:", "E-Mail:", "Server:", "Port:"};
     for (int i = 0; i < buddies.size(); ++i) {
         QCOMPARE(buddies[i].first->text().remove(QLatin1Char('&')), captions[i]);
@@ -141,14 +143,22 @@ void TestMaillist::sentBody_data()
     QTest::addColumn<bool>("lumaro");
     QTest::addColumn<bool>("other");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("boxes ticked") << "Ann" << "Lee" << "ann@x.org" << true << true
+    QTest::newRow("boxes ticked") << "Ann"
+                                  << "Lee"
+                                  << "ann@x.org" << true << true
                                   << QByteArray("First=Ann&Last=Lee&E-Mail=ann%40x.org&Lumaro=Lumaro+Announcements"
                                                 "&QmHQ=Other+Quillmark+HQ+Announcements");
-    QTest::newRow("boxes cleared") << "Ann" << "Lee" << "ann@x.org" << false << false
+    QTest::newRow("boxes cleared") << "Ann"
+                                   << "Lee"
+                                   << "ann@x.org" << false << false
                                    << QByteArray("First=Ann&Last=Lee&E-Mail=ann%40x.org");
-    QTest::newRow("empty fields") << "" << "" << "" << true << false
+    QTest::newRow("empty fields") << ""
+                                  << ""
+                                  << "" << true << false
                                   << QByteArray("First=&Last=&E-Mail=&Lumaro=Lumaro+Announcements");
-    QTest::newRow("ampersand and plus") << "Bo & Al" << "X+Y" << "a+b@c.d" << false << true
+    QTest::newRow("ampersand and plus") << "Bo & Al"
+                                        << "X+Y"
+                                        << "a+b@c.d" << false << true
                                         << QByteArray("First=Bo+%26+Al&Last=X%2BY&E-Mail=a%2Bb%40c.d"
                                                       "&QmHQ=Other+Quillmark+HQ+Announcements");
 }
@@ -184,7 +194,7 @@ void TestMaillist::sentBody()
 
 void TestMaillist::outcome_data()
 {
-    QTest::addColumn<int>("code");   // 0: nothing listens
+    QTest::addColumn<int>("code");  // 0: nothing listens
     QTest::addColumn<QByteArray>("reason");
     QTest::addColumn<bool>("thanked");
 
@@ -220,7 +230,7 @@ void TestMaillist::outcome()
 
     if (code != 0)
         QCOMPARE(shapeDuring, int(Qt::WaitCursor));
-    QCOMPARE(overrideShape(), -1);   // the normal cursor again
+    QCOMPARE(overrideShape(), -1);  // the normal cursor again
     if (thanked) {
         QCOMPARE(Messages::shownTexts(), QStringList{kThanks});
         QCOMPARE(Messages::shown().at(0).icon, QMessageBox::Information);
@@ -256,8 +266,10 @@ void TestMaillist::badPortSendsNothing_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("message");
-    QTest::newRow("8o") << "8o" << "'8o' is not a valid integer value";
-    QTest::newRow("70000") << "70000" << "'70000' is not a valid integer value";
+    QTest::newRow("8o") << "8o"
+                        << "'8o' is not a valid integer value";
+    QTest::newRow("70000") << "70000"
+                           << "'70000' is not a valid integer value";
 }
 
 void TestMaillist::badPortSendsNothing()
@@ -318,7 +330,7 @@ void TestMaillist::oneRequestAtATime()
     bool enabledDuring = true;
     connect(&server, &HttpServerFixture::requestReceived, &w, [&] {
         enabledDuring = w.form()->Button1->isEnabled();
-        w.form()->Button1->click();   // a second press while waiting does nothing
+        w.form()->Button1->click();  // a second press while waiting does nothing
         w.signUpSender()->abort();
     });
     QTest::mouseClick(w.form()->Button1, Qt::LeftButton);

@@ -63,8 +63,10 @@ QList<Control> controls()
     };
 
     add("TabSheet1", {"url1", "category"}, "QComboBox");
-    add("TabSheet1", QStringList{"url2", "title", "name", "email", "company", "address", "city", "state", "zip",
-                                 "country", "phone", "fax"} + numbered("key%1", 1, 18),
+    add("TabSheet1",
+        QStringList{"url2", "title", "name", "email", "company", "address", "city", "state", "zip", "country", "phone",
+                    "fax"}
+            + numbered("key%1", 1, 18),
         "QLineEdit");
     add("TabSheet1", {"desc"}, "QPlainTextEdit");
     add("TabSheet1", {"lastruntext"}, "QLabel");
@@ -79,23 +81,21 @@ QList<Control> controls()
     add("TabSheet3", {"Label2", "sitestosubmitl", "beingsubmittedl", "currentenginel"}, "QLabel");
     add("TabSheet3", {"sitestosubmitcb"}, "QComboBox");
     add("TabSheet3", {"siestosubmitaddb", "TransparentButton1", "BitBtn9", "BitBtn10"}, "QToolButton");
-    add("TabSheet3", {"BitBtn1", "BitBtn2", "skipbtn", "pausebtn", "BitBtn13", "BitBtn14", "BitBtn3"},
-        "QPushButton");
+    add("TabSheet3", {"BitBtn1", "BitBtn2", "skipbtn", "pausebtn", "BitBtn13", "BitBtn14", "BitBtn3"}, "QPushButton");
     add("TabSheet3", {"statuspanel"}, "QFrame");
     add("TabSheet3", {"statusl"}, "BlinkLabel");
     add("TabSheet3", {"Led"}, "Lamp");
     add("TabSheet3", numbered("ledn%1", 1, 7), "LedCounter");
     add("TabSheet3", {"ProgressBar1", "ProgressBar2"}, "QProgressBar");
 
-    add("TabSheet4", QStringList{"pbtitleedit", "pbdescedit", "pburledit", "pnimage"}
-                         + numbered("pbkey%1edit", 1, 16),
+    add("TabSheet4", QStringList{"pbtitleedit", "pbdescedit", "pburledit", "pnimage"} + numbered("pbkey%1edit", 1, 16),
         "QLineEdit");
     add("TabSheet4", {"forwardcheck"}, "QCheckBox");
     add("TabSheet4", {"BitBtn7"}, "QPushButton");
 
     add("TabSheet6", {"Panel1"}, "QFrame");
-    add("TabSheet6", {"isradio", "yahooradio", "avradio", "lycosradio", "aolradio", "exciteradio", "hbradio",
-                      "wcradio"},
+    add("TabSheet6",
+        {"isradio", "yahooradio", "avradio", "lycosradio", "aolradio", "exciteradio", "hbradio", "wcradio"},
         "QRadioButton");
     add("TabSheet6", {"search"}, "SimpleCombo");
     add("TabSheet6", {"BitBtn11"}, "QToolButton");
@@ -113,18 +113,19 @@ QList<Control> controls()
     add("TabSheet7", cbs, "QCheckBox");
     add("TabSheet7", digits, "LedCounter");
     add("TabSheet7", leds, "Lamp");
-    add("TabSheet7", {"rankbtn", "TransparentButton5", "rankhtmlbtn", "ranktextbtn", "rankemailbtn"},
-        "QToolButton");
+    add("TabSheet7", {"rankbtn", "TransparentButton5", "rankhtmlbtn", "ranktextbtn", "rankemailbtn"}, "QToolButton");
     add("TabSheet7", {"rankmemo"}, "QPlainTextEdit");
     add("TabSheet7", {"debugb"}, "QPushButton");
 
-    add("TabSheet5", {"embername", "emberurl", "proxyserver", "proxyport", "smtpserv", "fromaddr", "emailfrom",
-                      "emailsubj", "subwav", "sitewav", "completewav", "failwav"},
+    add("TabSheet5",
+        {"embername", "emberurl", "proxyserver", "proxyport", "smtpserv", "fromaddr", "emailfrom", "emailsubj",
+         "subwav", "sitewav", "completewav", "failwav"},
         "QLineEdit");
     add("TabSheet5", {"timeoutcb"}, "QComboBox");
     add("TabSheet5", {"custmemo"}, "QPlainTextEdit");
-    add("TabSheet5", {"proxycheck", "emailcheck", "htmlcheck", "textcheck", "subwavchk", "sitewavchk",
-                      "completewavchk", "failwavchk"},
+    add("TabSheet5",
+        {"proxycheck", "emailcheck", "htmlcheck", "textcheck", "subwavchk", "sitewavchk", "completewavchk",
+         "failwavchk"},
         "QCheckBox");
     add("TabSheet5", {"Updatebtn", "BitBtn4", "BitBtn8", "BitBtn12", "BitBtn16", "BitBtn17"}, "QPushButton");
     add("TabSheet5", {"TransparentButton2"}, "QToolButton");
@@ -171,7 +172,7 @@ bool isInputKind(const QWidget *w)
         || w->inherits("SimpleCombo");
 }
 
-} // namespace
+}  // namespace
 
 class tst_MainWindowControls : public QObject
 {
@@ -327,8 +328,7 @@ void tst_MainWindowControls::windowAndPages()
 {
     QCOMPARE(m_window->windowTitle(), QString("Lumaro(tm) 2.40"));
     QCOMPARE(m_window->objectName(), QString("Form1"));
-    const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet6", "TabSheet7",
-                            "TabSheet5"};
+    const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet6", "TabSheet7", "TabSheet5"};
     const QStringList captions{"Site Data", "Engines", "Submit", "Page Builder", "Search", "Ranking", "Options"};
     QTabWidget *tabs = m_window->findChild<QTabWidget *>("PageControl1");
     QVERIFY(tabs);
@@ -373,13 +373,19 @@ void tst_MainWindowControls::menus()
     QVERIFY(bar);
     QCOMPARE(m_window->menuBar(), bar);
 
-    struct Item { const char *name; const char *caption; };
+    struct Item
+    {
+        const char *name;
+        const char *caption;
+    };
     const QList<QPair<QPair<QString, QString>, QList<Item>>> expected{
         {{"filemenu", "&File"},
          {{"updatefiles", "Update Data Files"}, {"BatchRun1", "Import and AutoRun"}, {"Exit1", "Exit"}}},
         {{"Help1", "&Help"},
-         {{"Help2", "Help"}, {"LumaroHomePage1", "Lumaro Home Page"},
-          {"QuillmarkHQHomePage1", "Quillmark HQ Home Page"}, {"AboutLumaro1", "About Lumaro"}}},
+         {{"Help2", "Help"},
+          {"LumaroHomePage1", "Lumaro Home Page"},
+          {"QuillmarkHQHomePage1", "Quillmark HQ Home Page"},
+          {"AboutLumaro1", "About Lumaro"}}},
     };
     const QList<QAction *> top = bar->actions();
     QCOMPARE(top.size(), expected.size());
@@ -404,29 +410,66 @@ void tst_MainWindowControls::captions_data()
     QTest::addColumn<QString>("caption");
     const QList<QPair<const char *, const char *>> rows{
         {"lastruntext", "Last Submission: Unknown"},
-        {"cleardbb", "Clear All Fields"}, {"loaddbb", "Load Saved Site"}, {"savedbb", "Save Current Site"},
+        {"cleardbb", "Clear All Fields"},
+        {"loaddbb", "Load Saved Site"},
+        {"savedbb", "Save Current Site"},
         {"Label3", "Engines to Submit"},
-        {"TransparentButton4", "Save"}, {"TransparentButton3", "Load"}, {"Button1", "Move Selected"},
-        {"Button2", "Select All Engines"}, {"BitBtn5", "Major Engines"}, {"Button3", "Clear All"},
-        {"Label2", "Engines to Submit"}, {"sitestosubmitl", "Sites to Submit:"},
-        {"siestosubmitaddb", "Add"}, {"TransparentButton1", "Remove"}, {"BitBtn9", "Load List"},
-        {"BitBtn10", "Save List"}, {"BitBtn1", "Submit!"}, {"BitBtn2", "Cancel"}, {"skipbtn", "Skip"},
-        {"pausebtn", "Pause"}, {"BitBtn13", "Text"}, {"BitBtn14", "HTML"}, {"BitBtn3", "E-Mail"},
-        {"forwardcheck", "Auto-Forward to Home Page"}, {"BitBtn7", "Generate"},
-        {"isradio", "InfoSeek"}, {"yahooradio", "Yahoo"}, {"avradio", "Alta Vista"}, {"lycosradio", "Lycos"},
-        {"aolradio", "AOL Net Find"}, {"exciteradio", "Excite"}, {"hbradio", "Hot Bot"},
-        {"wcradio", "Web Crawler"}, {"BitBtn11", "Check Site"},
+        {"TransparentButton4", "Save"},
+        {"TransparentButton3", "Load"},
+        {"Button1", "Move Selected"},
+        {"Button2", "Select All Engines"},
+        {"BitBtn5", "Major Engines"},
+        {"Button3", "Clear All"},
+        {"Label2", "Engines to Submit"},
+        {"sitestosubmitl", "Sites to Submit:"},
+        {"siestosubmitaddb", "Add"},
+        {"TransparentButton1", "Remove"},
+        {"BitBtn9", "Load List"},
+        {"BitBtn10", "Save List"},
+        {"BitBtn1", "Submit!"},
+        {"BitBtn2", "Cancel"},
+        {"skipbtn", "Skip"},
+        {"pausebtn", "Pause"},
+        {"BitBtn13", "Text"},
+        {"BitBtn14", "HTML"},
+        {"BitBtn3", "E-Mail"},
+        {"forwardcheck", "Auto-Forward to Home Page"},
+        {"BitBtn7", "Generate"},
+        {"isradio", "InfoSeek"},
+        {"yahooradio", "Yahoo"},
+        {"avradio", "Alta Vista"},
+        {"lycosradio", "Lycos"},
+        {"aolradio", "AOL Net Find"},
+        {"exciteradio", "Excite"},
+        {"hbradio", "Hot Bot"},
+        {"wcradio", "Web Crawler"},
+        {"BitBtn11", "Check Site"},
         {"sitetorank", "Web Site to Rank (Do not enter the http://):"},
-        {"iscb", "Check Infoseek"}, {"yhcb", "Check Yahoo"}, {"avcb", "Check Alta Vista"},
-        {"aolcb", "Check AOL Net Find"}, {"lycb", "Check Lycos Pro"}, {"excb", "Check Excite"},
-        {"hbcb", "Check Hot Bot"}, {"wccb", "Check Web Crawler"},
-        {"rankbtn", "Rank Site"}, {"TransparentButton5", "Search Information"},
-        {"rankhtmlbtn", "HTML Report"}, {"ranktextbtn", "TEXT Report"}, {"rankemailbtn", "EMAIL Report"},
+        {"iscb", "Check Infoseek"},
+        {"yhcb", "Check Yahoo"},
+        {"avcb", "Check Alta Vista"},
+        {"aolcb", "Check AOL Net Find"},
+        {"lycb", "Check Lycos Pro"},
+        {"excb", "Check Excite"},
+        {"hbcb", "Check Hot Bot"},
+        {"wccb", "Check Web Crawler"},
+        {"rankbtn", "Rank Site"},
+        {"TransparentButton5", "Search Information"},
+        {"rankhtmlbtn", "HTML Report"},
+        {"ranktextbtn", "TEXT Report"},
+        {"rankemailbtn", "EMAIL Report"},
         {"debugb", "Debug"},
-        {"proxycheck", "Proxy Server"}, {"emailcheck", "E-Mail"}, {"htmlcheck", "HTML"}, {"textcheck", "Text"},
-        {"subwavchk", "After Each Submission"}, {"sitewavchk", "After Each Site Run"},
-        {"completewavchk", "After Completion"}, {"failwavchk", "After Each Failure"},
-        {"Updatebtn", "Update Engine Data"}, {"BitBtn4", "View Error Log"}, {"BitBtn8", "Clear Error Log"},
+        {"proxycheck", "Proxy Server"},
+        {"emailcheck", "E-Mail"},
+        {"htmlcheck", "HTML"},
+        {"textcheck", "Text"},
+        {"subwavchk", "After Each Submission"},
+        {"sitewavchk", "After Each Site Run"},
+        {"completewavchk", "After Completion"},
+        {"failwavchk", "After Each Failure"},
+        {"Updatebtn", "Update Engine Data"},
+        {"BitBtn4", "View Error Log"},
+        {"BitBtn8", "Clear Error Log"},
     };
     for (const auto &r : rows)
         QTest::newRow(r.first) << QString(r.first) << QString(r.second);
@@ -454,25 +497,46 @@ void tst_MainWindowControls::labelCaptions_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("caption");
     const QList<QPair<const char *, const char *>> rows{
-        {"url2", "Web Page:"}, {"title", "Site Title:"}, {"desc", "Description:"}, {"category", "Category:"},
-        {"key1", "Keywords:"}, {"name", "Your Name:"}, {"email", "E-Mail:"}, {"company", "Company Name:"},
-        {"address", "Address:"}, {"city", "City:"}, {"state", "State:"}, {"zip", "Postal:"},
-        {"country", "Country:"}, {"phone", "Phone:"}, {"fax", "Fax:"},
+        {"url2", "Web Page:"},
+        {"title", "Site Title:"},
+        {"desc", "Description:"},
+        {"category", "Category:"},
+        {"key1", "Keywords:"},
+        {"name", "Your Name:"},
+        {"email", "E-Mail:"},
+        {"company", "Company Name:"},
+        {"address", "Address:"},
+        {"city", "City:"},
+        {"state", "State:"},
+        {"zip", "Postal:"},
+        {"country", "Country:"},
+        {"phone", "Phone:"},
+        {"fax", "Fax:"},
         {"ListBox2", "Engines to Submit"},
-        {"ListBox3", "Engines to Submit"}, {"ListBox4", "Sites to Submit:"},
-        {"successlist", "Successful Submissions:"}, {"failedlist", "Failed Submissions:"},
-        {"pbtitleedit", "Site Title - Be Descriptive:"}, {"pbkey1edit", "Keywords - Don't repeat them:"},
+        {"ListBox3", "Engines to Submit"},
+        {"ListBox4", "Sites to Submit:"},
+        {"successlist", "Successful Submissions:"},
+        {"failedlist", "Failed Submissions:"},
+        {"pbtitleedit", "Site Title - Be Descriptive:"},
+        {"pbkey1edit", "Keywords - Don't repeat them:"},
         {"pbdescedit", "Brief Description of Site Contents:"},
-        {"pburledit", "Full URL for your home page.  The page  generated by Page Builder will automatically "
-                      "forward the user to the URL you enter here if they have a JAVA compat. browser."},
-        {"pnimage", "Title Image Name: (This image must reside in the same directory on your web server as "
-                    "the page being generated:"},
+        {"pburledit",
+         "Full URL for your home page.  The page  generated by Page Builder will automatically "
+         "forward the user to the URL you enter here if they have a JAVA compat. browser."},
+        {"pnimage",
+         "Title Image Name: (This image must reside in the same directory on your web server as "
+         "the page being generated:"},
         {"sitetorankedit", "Web Site to Rank (Do not enter the http://):"},
         {"keyphraseedit", "Enter phrases and/or keywords (As you would in a search Engine):"},
         {"depthedit", "Search Depth:"},
-        {"embername", "Name on Reports:"}, {"emberurl", "URL on Reports:"}, {"proxyport", "Port"},
-        {"timeoutcb", "Time Out:"}, {"smtpserv", "SMTP Server:"}, {"fromaddr", "Mail From Address:"},
-        {"emailfrom", "Mail From Name:"}, {"emailsubj", "Subject:"},
+        {"embername", "Name on Reports:"},
+        {"emberurl", "URL on Reports:"},
+        {"proxyport", "Port"},
+        {"timeoutcb", "Time Out:"},
+        {"smtpserv", "SMTP Server:"},
+        {"fromaddr", "Mail From Address:"},
+        {"emailfrom", "Mail From Name:"},
+        {"emailsubj", "Subject:"},
         {"custmemo", "Custom Message for E-Mail Reports:"},
     };
     for (const auto &r : rows)
@@ -496,17 +560,25 @@ void tst_MainWindowControls::staticTexts_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("text");
     const QList<QPair<const char *, const char *>> rows{
-        {"TabSheet3", "Submisstion Status:"}, {"TabSheet3", "Submitting Site:"}, {"TabSheet3", "Current Engine:"},
-        {"TabSheet3", "Success Count:"}, {"TabSheet3", "Faliure Count:"}, {"TabSheet3", "Engines Completed:"},
+        {"TabSheet3", "Submisstion Status:"},
+        {"TabSheet3", "Submitting Site:"},
+        {"TabSheet3", "Current Engine:"},
+        {"TabSheet3", "Success Count:"},
+        {"TabSheet3", "Faliure Count:"},
+        {"TabSheet3", "Engines Completed:"},
         {"TabSheet3", "Engines Remaining:"},
-        {"TabSheet4", "The Page Builder will help you build a web page that is more likely to get a better "
-                      "position in search engines based on your key words."},
-        {"TabSheet4", "After you have built a page with this function, it will be saved in the directory of "
-                      "your choice.  You may then add it to your site data and run it through the submission "
-                      "process."},
-        {"TabSheet7", "Results"}, {"TabSheet7", "Search Depth Example:"},
-        {"TabSheet7", "A depth value of 50 will cause Lumaro to look for your site in the first 50 results of "
-                      "each engine."},
+        {"TabSheet4",
+         "The Page Builder will help you build a web page that is more likely to get a better "
+         "position in search engines based on your key words."},
+        {"TabSheet4",
+         "After you have built a page with this function, it will be saved in the directory of "
+         "your choice.  You may then add it to your site data and run it through the submission "
+         "process."},
+        {"TabSheet7", "Results"},
+        {"TabSheet7", "Search Depth Example:"},
+        {"TabSheet7",
+         "A depth value of 50 will cause Lumaro to look for your site in the first 50 results of "
+         "each engine."},
         {"TabSheet5", "seconds"},
     };
     for (const auto &r : rows)
@@ -535,9 +607,9 @@ void tst_MainWindowControls::groups_data()
     QTest::newRow("auto") << "Auto Reports" << QStringList{"emailcheck", "htmlcheck", "textcheck"};
     QTest::newRow("email") << "E-Mail Reports" << QStringList{"smtpserv", "fromaddr", "emailfrom", "emailsubj"};
     QTest::newRow("wav") << "Wav Sounds"
-                         << QStringList{"BitBtn12", "subwav", "subwavchk", "TransparentButton2", "sitewav",
-                                        "sitewavchk", "BitBtn16", "completewav", "completewavchk", "BitBtn17",
-                                        "failwav", "failwavchk"};
+                         << QStringList{"BitBtn12",       "subwav",     "subwavchk", "TransparentButton2",
+                                        "sitewav",        "sitewavchk", "BitBtn16",  "completewav",
+                                        "completewavchk", "BitBtn17",   "failwav",   "failwavchk"};
 }
 
 void tst_MainWindowControls::groups()
@@ -572,16 +644,19 @@ void tst_MainWindowControls::hints_data()
         {"country", "Enter your country"},
         {"phone", "Enter your phone number."},
         {"fax", "Enter your fax number."},
-        {"url1", "Choose http:// if the page you are submitting is a normal web page.  https:// should be "
-                 "selected for submitting secure websites."},
+        {"url1",
+         "Choose http:// if the page you are submitting is a normal web page.  https:// should be "
+         "selected for submitting secure websites."},
         {"cleardbb", "Clears all fields on this page."},
         {"loaddbb", "Loads a saved website profile."},
         {"savedbb", "Saves the current website profile."},
         {"ListBox1", "Listing of all Available Engines and Directories."},
-        {"ListBox2", "Listing of all engines you have selected for submission.  To deselect an engine, double "
-                     "click on it."},
-        {"TransparentButton4", "After you have selected engines you wish to submit to, move them to the Engines "
-                               "to submit list and click here to save that engine list for future use."},
+        {"ListBox2",
+         "Listing of all engines you have selected for submission.  To deselect an engine, double "
+         "click on it."},
+        {"TransparentButton4",
+         "After you have selected engines you wish to submit to, move them to the Engines "
+         "to submit list and click here to save that engine list for future use."},
         {"TransparentButton3", "Load an engine list you have preciously saved."},
         {"Button1", "Moves selected Available engines to the Engines to submit window."},
         {"Button2", "Selects ALL available engines"},
@@ -593,10 +668,12 @@ void tst_MainWindowControls::hints_data()
         {"pbtitleedit", "Enter the Title of your Web Page.  Be short and descriptive."},
         {"pbdescedit", "Enter a brief description of this site."},
         {"pburledit", "Your home page or the page you want users to go to."},
-        {"pnimage", "Places the entered image on the web page to be generated.  It MUST reside on your web "
-                    "server."},
-        {"forwardcheck", "If selected, the generated HTML page will automatically send the user to your home "
-                         "page without clicking on a hyperlink."},
+        {"pnimage",
+         "Places the entered image on the web page to be generated.  It MUST reside on your web "
+         "server."},
+        {"forwardcheck",
+         "If selected, the generated HTML page will automatically send the user to your home "
+         "page without clicking on a hyperlink."},
         {"search", "Select a URL or enter keywords to search for in the search engines."},
         {"sitetorankedit", "Enter your website here."},
         {"keyphraseedit", "Enter a search phrasee or keyword(s)."},
@@ -616,11 +693,12 @@ void tst_MainWindowControls::hints_data()
         rows.append({QString("key%1").arg(i), "Enter a Keyword or phrase"});
     for (int i = 1; i <= 16; ++i)
         rows.append({QString("pbkey%1edit").arg(i), "Enter a Keyword or phrase"});
-    for (const char *r : {"isradio", "yahooradio", "avradio", "lycosradio", "aolradio", "exciteradio", "hbradio",
-                          "wcradio"})
+    for (const char *r :
+         {"isradio", "yahooradio", "avradio", "lycosradio", "aolradio", "exciteradio", "hbradio", "wcradio"})
         rows.append(qMakePair(QString(r), QString("Select a search engine for this lookup.")));
     for (const char *d : {"isdigit", "yhdigit", "avdigit", "aoldigit", "lydigit", "exdigit", "hbdigit", "wcdigit"})
-        rows.append(qMakePair(QString(d), QString("Your Website's position on the search engine with the search you perform")));
+        rows.append(
+            qMakePair(QString(d), QString("Your Website's position on the search engine with the search you perform")));
     for (const char *e : {"subwav", "sitewav", "completewav", "failwav"})
         rows.append(qMakePair(QString(e), QString("Wav Filename and Path")));
     for (const auto &r : rows)
@@ -650,9 +728,8 @@ void tst_MainWindowControls::comboBoxes_data()
                                << QStringList{"50", "100", "150", "200", "250", "300", "350", "400", "450", "500"}
                                << "50";
     // no time-out stored: the default
-    QTest::newRow("timeoutcb") << "timeoutcb"
-                               << QStringList{"5", "10", "15", "20", "25", "30", "40", "50", "60", "70", "80", "90",
-                                              "100", "110", "120"}
+    QTest::newRow("timeoutcb") << "timeoutcb" << QStringList{"5",  "10", "15", "20", "25",  "30",  "40", "50",
+                                                             "60", "70", "80", "90", "100", "110", "120"}
                                << "60";
 }
 
@@ -678,7 +755,7 @@ void tst_MainWindowControls::lists_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("tabStop");
-    QTest::addColumn<int>("count");   // after start-up
+    QTest::addColumn<int>("count");  // after start-up
     QTest::newRow("ListBox1") << "ListBox1" << int(QAbstractItemView::ExtendedSelection) << false
                               << int(installed("sites.lmx").size());
     QTest::newRow("ListBox2") << "ListBox2" << int(QAbstractItemView::ExtendedSelection) << false << 0;
@@ -707,17 +784,17 @@ void tst_MainWindowControls::helpContexts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("context");
     QList<QPair<QString, int>> rows{
-        {"ListBox1", 1015}, {"ListBox2", 1015}, {"ListBox3", 1016}, {"ListBox4", 1045},
+        {"ListBox1", 1015},        {"ListBox2", 1015},       {"ListBox3", 1016},      {"ListBox4", 1045},
         {"sitestosubmitcb", 1045}, {"sitetorankedit", 2004}, {"keyphraseedit", 2004}, {"depthedit", 2004},
-        {"pbtitleedit", 1044}, {"pbdescedit", 1012}, {"pburledit", 1054}, {"forwardcheck", 2000},
+        {"pbtitleedit", 1044},     {"pbdescedit", 1012},     {"pburledit", 1054},     {"forwardcheck", 2000},
         {"search", 1006},
     };
     for (const char *c : {"iscb", "yhcb", "avcb", "aolcb", "lycb", "excb", "hbcb", "wccb"})
         rows.append({c, 2004});
     for (int i = 1; i <= 16; ++i)
         rows.append({QString("pbkey%1edit").arg(i), 1025});
-    for (const char *r : {"isradio", "yahooradio", "avradio", "lycosradio", "aolradio", "exciteradio", "hbradio",
-                          "wcradio"})
+    for (const char *r :
+         {"isradio", "yahooradio", "avradio", "lycosradio", "aolradio", "exciteradio", "hbradio", "wcradio"})
         rows.append({r, 1006});
     for (const auto &r : rows)
         QTest::newRow(qPrintable(r.first)) << r.first << r.second;
@@ -794,10 +871,14 @@ void tst_MainWindowControls::soundPickers_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("BitBtn12") << "BitBtn12" << "Choose the WAV file played after each submission";
-    QTest::newRow("TransparentButton2") << "TransparentButton2" << "Choose the WAV file played after each site run";
-    QTest::newRow("BitBtn16") << "BitBtn16" << "Choose the WAV file played after completion";
-    QTest::newRow("BitBtn17") << "BitBtn17" << "Choose the WAV file played after each failure";
+    QTest::newRow("BitBtn12") << "BitBtn12"
+                              << "Choose the WAV file played after each submission";
+    QTest::newRow("TransparentButton2") << "TransparentButton2"
+                                        << "Choose the WAV file played after each site run";
+    QTest::newRow("BitBtn16") << "BitBtn16"
+                              << "Choose the WAV file played after completion";
+    QTest::newRow("BitBtn17") << "BitBtn17"
+                              << "Choose the WAV file played after each failure";
 }
 
 void tst_MainWindowControls::soundPickers()
@@ -818,10 +899,11 @@ void tst_MainWindowControls::soundPickers()
 
 void tst_MainWindowControls::flatButtons()
 {
-    const QStringList flat{"cleardbb", "loaddbb", "savedbb", "TransparentButton4", "TransparentButton3", "Button1",
-                           "Button2", "BitBtn5", "Button3", "siestosubmitaddb", "TransparentButton1", "BitBtn9",
-                           "BitBtn10", "BitBtn11", "rankbtn", "TransparentButton5", "rankhtmlbtn", "ranktextbtn",
-                           "rankemailbtn", "TransparentButton2"};
+    const QStringList flat{
+        "cleardbb",     "loaddbb",           "savedbb", "TransparentButton4", "TransparentButton3", "Button1",
+        "Button2",      "BitBtn5",           "Button3", "siestosubmitaddb",   "TransparentButton1", "BitBtn9",
+        "BitBtn10",     "BitBtn11",          "rankbtn", "TransparentButton5", "rankhtmlbtn",        "ranktextbtn",
+        "rankemailbtn", "TransparentButton2"};
     for (const QString &n : flat) {
         auto *b = m_window->findChild<QToolButton *>(n);
         QVERIFY2(b, qPrintable(n));
@@ -918,8 +1000,7 @@ void tst_MainWindowControls::mnemonicsDoNotClash()
             if (k.isEmpty())
                 continue;
             QVERIFY2(!menuKeys.contains(k), qPrintable(t + " takes the key of menu " + menuKeys.value(k)));
-            QVERIFY2(!seen.contains(k), qPrintable(t + " and " + seen.value(k) + " share a key on "
-                                                   + p->objectName()));
+            QVERIFY2(!seen.contains(k), qPrintable(t + " and " + seen.value(k) + " share a key on " + p->objectName()));
             seen.insert(k, t);
         }
     }
@@ -960,10 +1041,15 @@ void tst_MainWindowControls::debugButtonAnswersAltD()
 
 void tst_MainWindowControls::siteDataTabOrder()
 {
-    const QStringList expected = QStringList{"url2", "title", "desc", "category"}
-        + [] { QStringList k; for (int i = 1; i <= 18; ++i) k << QString("key%1").arg(i); return k; }()
-        + QStringList{"name", "email", "company", "address", "city", "state", "zip", "country", "phone", "fax",
-                      "url1", "cleardbb", "loaddbb", "savedbb"};
+    const QStringList expected = QStringList{"url2", "title", "desc", "category"} +
+        [] {
+            QStringList k;
+            for (int i = 1; i <= 18; ++i)
+                k << QString("key%1").arg(i);
+            return k;
+        }()
+        + QStringList{"name",    "email", "company", "address", "city",     "state",   "zip",
+                      "country", "phone", "fax",     "url1",    "cleardbb", "loaddbb", "savedbb"};
     showPage("TabSheet1");
     m_ui->url2->setFocus();
     QCoreApplication::processEvents();
@@ -986,8 +1072,12 @@ void tst_MainWindowControls::everythingFitsTheWindow()
         QVERIFY(p->layout());
         const QSize need = p->layout()->minimumSize();
         QVERIFY2(need.width() <= p->width() && need.height() <= p->height(),
-                 qPrintable(QString("%1 needs %2x%3, has %4x%5").arg(p->objectName()).arg(need.width())
-                                .arg(need.height()).arg(p->width()).arg(p->height())));
+                 qPrintable(QString("%1 needs %2x%3, has %4x%5")
+                                .arg(p->objectName())
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(p->width())
+                                .arg(p->height())));
         for (QWidget *w : p->findChildren<QWidget *>()) {
             if (!w->isVisible() || w == m_ui->debugb || w->objectName().startsWith("qt_"))
                 continue;

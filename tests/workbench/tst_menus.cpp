@@ -51,7 +51,7 @@ void checkNoSecondSave(const BaseFolder &base)
     QCOMPARE(base.read(QStringLiteral("sites/custmsg.lmx")), QByteArray("changed afterwards\r\n"));
 }
 
-} // namespace
+}  // namespace
 
 class TestMenus : public QObject
 {
@@ -96,7 +96,7 @@ void TestMenus::exitSavesOnceAndEnds()
         control<QAction>(w.get(), "Exit1")->trigger();
         QVERIFY(!w->isVisible());
         QCOMPARE(visibleWindows(), QStringList());
-        QVERIFY(Messages::shownTexts().isEmpty());   // no question
+        QVERIFY(Messages::shownTexts().isEmpty());  // no question
         QCOMPARE(base.storedSettings().value(QStringLiteral("EmberName")), QStringLiteral("By Exit"));
         QCOMPARE(base.read(QStringLiteral("sites/custmsg.lmx")), QByteArray("memo\r\n"));
         checkNoSecondSave(base);
@@ -130,7 +130,7 @@ void TestMenus::exitDuringRun()
     QVERIFY(w.showActive());
     engine.choose(w);
     control<QListWidget>(w.get(), "ListBox4")->addItem(QStringLiteral("http://site.example/"));
-    SiteRecord site;   // the run submits the site controls
+    SiteRecord site;  // the run submits the site controls
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("site.example/");
     w->siteData()->setSiteRecord(site);
@@ -146,7 +146,7 @@ void TestMenus::exitDuringRun()
     QVERIFY(engine.running);
     QVERIFY(visibleWhileRunning);
     QVERIFY(!w->runPanel()->isRunning());
-    QTRY_VERIFY(!w->isVisible());   // closed once the run has ended
+    QTRY_VERIFY(!w->isVisible());  // closed once the run has ended
     QCOMPARE(visibleWindows(), QStringList());
     QCOMPARE(base.storedSettings().value(QStringLiteral("EmberName")), QStringLiteral("During Run"));
     QVERIFY(base.exists(QStringLiteral("sites/last.lmx")));
@@ -161,8 +161,9 @@ void TestMenus::helpMenu()
     QCOMPARE(Help::shownContexts(), QList<int>{0});
     control<QAction>(w.get(), "LumaroHomePage1")->trigger();
     control<QAction>(w.get(), "QuillmarkHQHomePage1")->trigger();
-    QCOMPARE(UrlOpener::opened(), (QStringList{QStringLiteral("http://%1/lumaro/home.htm").arg(kMaker),
-                                               QStringLiteral("http://%1/home.htm").arg(kMaker)}));
+    QCOMPARE(UrlOpener::opened(),
+             (QStringList{QStringLiteral("http://%1/lumaro/home.htm").arg(kMaker),
+                          QStringLiteral("http://%1/home.htm").arg(kMaker)}));
     QVERIFY(Messages::shownTexts().isEmpty());
 }
 
@@ -180,7 +181,7 @@ void TestMenus::aboutBox()
     control<QAction>(w.get(), "AboutLumaro1")->trigger();
     QVERIFY(driver.seen());
     QCOMPARE(driver.title(), QStringLiteral("About Lumaro"));
-    QVERIFY(!driver.leftOpen());   // Esc closed it
+    QVERIFY(!driver.leftOpen());  // Esc closed it
     QVERIFY(stayedOpen);
     QCOMPARE(UrlOpener::opened(), QStringList{QStringLiteral("http://%1/home.htm").arg(kMaker)});
     QVERIFY(w->isVisible());
@@ -222,7 +223,7 @@ void TestMenus::signUpSentFromStartUp()
     Tmaillist::setRecording(true);
 
     QVERIFY(driver.seen());
-    QVERIFY(!driver.leftOpen());   // closed after the thank-you
+    QVERIFY(!driver.leftOpen());  // closed after the thank-you
     QCOMPARE(driver.title(), QStringLiteral("First Time Use"));
     QVERIFY(parentIsMain);
     QVERIFY(active);

@@ -19,8 +19,8 @@ const char *const kNoHomePage = "You Must Enter your home page, or a page this f
 QString createdMessage(const QString &path)
 {
     return QStringLiteral("An HTML file named: ") + path
-           + QStringLiteral(" has been created.  Make sure this is in a directory with your web documents and add "
-                            "it to your site database for submission.");
+        + QStringLiteral(" has been created.  Make sure this is in a directory with your web documents and add "
+                         "it to your site database for submission.");
 }
 
 QByteArray golden(const QString &name)
@@ -61,8 +61,8 @@ struct Window
     {
         edit("pbtitleedit")->setText(QStringLiteral("Acme Widgets"));
         edit("pbdescedit")->setText(QStringLiteral("Widgets for every purpose"));
-        const QStringList keys = {"widgets", "gadgets", "tools", "", "parts", "spares", "", "", "", "", "", "", "",
-                                  "", "", "last one"};
+        const QStringList keys = {"widgets", "gadgets", "tools", "", "parts", "spares", "", "",
+                                  "",        "",        "",      "", "",      "",       "", "last one"};
         for (int i = 0; i < 16; ++i)
             keyEdit(w, i + 1)->setText(keys.at(i));
         edit("pburledit")->setText(QStringLiteral("http://www.acme.example/"));
@@ -73,7 +73,7 @@ struct Window
     void generate() { control<QAbstractButton>(w.get(), QStringLiteral("BitBtn7"))->click(); }
 };
 
-} // namespace
+}  // namespace
 
 class TestPageBuilder : public QObject
 {
@@ -148,10 +148,14 @@ void TestPageBuilder::generate_data()
     QTest::addColumn<bool>("forwarding");
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("file");
-    QTest::newRow("forward, image") << true << "logo.gif" << "forward_image.htm";
-    QTest::newRow("forward, no image") << true << "" << "forward_noimage.htm";
-    QTest::newRow("no forward, image") << false << "logo.gif" << "noforward_image.htm";
-    QTest::newRow("no forward, no image") << false << "" << "noforward_noimage.htm";
+    QTest::newRow("forward, image") << true << "logo.gif"
+                                    << "forward_image.htm";
+    QTest::newRow("forward, no image") << true << ""
+                                       << "forward_noimage.htm";
+    QTest::newRow("no forward, image") << false << "logo.gif"
+                                       << "noforward_image.htm";
+    QTest::newRow("no forward, no image") << false << ""
+                                          << "noforward_noimage.htm";
 }
 
 void TestPageBuilder::generate()
@@ -164,7 +168,7 @@ void TestPageBuilder::generate()
     win.fillGolden(forwarding, image);
     const QString path = win.base.path(QStringLiteral("pages/siteindex.htm"));
     QDir().mkpath(win.base.path(QStringLiteral("pages")));
-    writeBytes(path, QByteArray(10000, 'x'));   // an older, longer page
+    writeBytes(path, QByteArray(10000, 'x'));  // an older, longer page
     FileChooser::queueAnswer(path);
     win.generate();
 
@@ -186,10 +190,14 @@ void TestPageBuilder::checksBeforeTheChooser_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("homeUrl");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no title") << "" << "http://" << kNoTitle;
-    QTest::newRow("no title, home page given") << "" << "http://a.example/" << kNoTitle;
-    QTest::newRow("home page at its default") << "Title" << "http://" << kNoHomePage;
-    QTest::newRow("empty home page") << "Title" << "" << kNoHomePage;
+    QTest::newRow("no title") << ""
+                              << "http://" << kNoTitle;
+    QTest::newRow("no title, home page given") << ""
+                                               << "http://a.example/" << kNoTitle;
+    QTest::newRow("home page at its default") << "Title"
+                                              << "http://" << kNoHomePage;
+    QTest::newRow("empty home page") << "Title"
+                                     << "" << kNoHomePage;
 }
 
 void TestPageBuilder::checksBeforeTheChooser()

@@ -49,7 +49,7 @@ void showRankingTab(MainWindow &w)
     control<QTabWidget>(w.get(), "PageControl1")->setCurrentWidget(w->ranking());
 }
 
-} // namespace
+}  // namespace
 
 class TestRankingTab : public QObject
 {

@@ -26,7 +26,7 @@ RankReportData sample()
     return d;
 }
 
-} // namespace
+}  // namespace
 
 class TestRankWindows : public QObject
 {
@@ -66,8 +66,13 @@ void TestRankWindows::chooserAsks_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("text") << false << "Save Lumaro Report as TEXT" << "Text files|*.TXT" << "TXT" << "loftmark.txt";
-    QTest::newRow("html") << true << "Save Loftmark Report as HTML" << "HTML files|*.HTM;*.HTML" << "HTM"
+    QTest::newRow("text") << false << "Save Lumaro Report as TEXT"
+                          << "Text files|*.TXT"
+                          << "TXT"
+                          << "loftmark.txt";
+    QTest::newRow("html") << true << "Save Loftmark Report as HTML"
+                          << "HTML files|*.HTM;*.HTML"
+                          << "HTM"
                           << "loftmark.htm";
 }
 
@@ -107,8 +112,9 @@ void TestRankWindows::savedAndAnnounced()
     QCOMPARE(Messages::shownTexts(), QStringList{message});
     const QByteArray written = readBytes(path);
     QCOMPARE(written, (html ? rankHtmlReport(sample()) : rankTextReport(sample())).toUtf8());
-    QVERIFY(written.contains(html ? "<td width=\"212\" bgcolor=\"#400080\"><font face=\"Arial\" color=\"#FFFFFF\">Yahoo*"
-                                  : "Yahoo*                3\r\n"));
+    QVERIFY(written.contains(html
+                                 ? "<td width=\"212\" bgcolor=\"#400080\"><font face=\"Arial\" color=\"#FFFFFF\">Yahoo*"
+                                 : "Yahoo*                3\r\n"));
 }
 
 void TestRankWindows::cancelledWritesNothing_data()

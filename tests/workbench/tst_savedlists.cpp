@@ -11,19 +11,19 @@
 
 namespace {
 
-const QStringList kMajorSorted = {"Alta Vista", "AOL NetFind", "Excite", "HotBot", "Infoseek",
-                                  "Lumaro Search", "Lycos", "Webcrawler", "Yahoo"};
+const QStringList kMajorSorted = {"Alta Vista",    "AOL NetFind", "Excite",     "HotBot", "Infoseek",
+                                  "Lumaro Search", "Lycos",       "Webcrawler", "Yahoo"};
 const QStringList kThree = {"http://alpha.example/", "http://Beta.example/x", "https://gamma.example/"};
 
 // The message for a refused name, with the name as shown (control characters
 // as spaces) in place of %1.
-const QString kRefused = QStringLiteral(
-    "\"%1\" cannot be used as a name.  Names may not be empty, \".\" or \"..\", hold / or \\ or control "
-    "characters, or name one of Lumaro's own files.");
+const QString kRefused =
+    QStringLiteral("\"%1\" cannot be used as a name.  Names may not be empty, \".\" or \"..\", hold / or \\ or control "
+                   "characters, or name one of Lumaro's own files.");
 
 // The sites folder's own files (without their extension .lmx).
-const QStringList kOwnFiles = {"englist", "last", "custmsg", "lmxbatch", "lmxplist",
-                               "lmxurls", "lmxprofiles", "lmxurlsrev"};
+const QStringList kOwnFiles = {"englist",  "last",    "custmsg",     "lmxbatch",
+                               "lmxplist", "lmxurls", "lmxprofiles", "lmxurlsrev"};
 
 // One kind of list as the window handles it.
 struct ListKind
@@ -31,13 +31,13 @@ struct ListKind
     const char *name;
     QAbstractButton *(*save)(Ui::Form1 *);
     QAbstractButton *(*load)(Ui::Form1 *);
-    QListWidget *(*shown)(Ui::Form1 *);   // the list saved from and loaded into
-    QListWidget *(*copy)(Ui::Form1 *);    // a list kept equal to it, if any
-    void (*fill)(Ui::Form1 *);            // fills the list with `filled`
+    QListWidget *(*shown)(Ui::Form1 *);  // the list saved from and loaded into
+    QListWidget *(*copy)(Ui::Form1 *);   // a list kept equal to it, if any
+    void (*fill)(Ui::Form1 *);           // fills the list with `filled`
     QStringList filled;
-    QString namesFile;                    // in the sites folder
-    QString extension;                    // of a list's own file
-    QString saveEmpty;                    // the messages
+    QString namesFile;  // in the sites folder
+    QString extension;  // of a list's own file
+    QString saveEmpty;  // the messages
     QString loadNone;
     QString emptyName;
 };
@@ -48,7 +48,7 @@ const ListKind kEngines = {
     [](Ui::Form1 *ui) -> QAbstractButton * { return ui->TransparentButton3; },
     [](Ui::Form1 *ui) { return ui->ListBox2; },
     [](Ui::Form1 *ui) -> QListWidget * { return ui->ListBox3; },
-    [](Ui::Form1 *ui) { ui->BitBtn5->click(); },   // the major engines
+    [](Ui::Form1 *ui) { ui->BitBtn5->click(); },  // the major engines
     kMajorSorted,
     "englist.lmx",
     ".lmx",
@@ -77,9 +77,15 @@ const ListKind kBatches = {
     "Please enter a name for the batch list.",
 };
 
-const ListKind &kindOf(const QString &name) { return name == QLatin1String("engines") ? kEngines : kBatches; }
+const ListKind &kindOf(const QString &name)
+{
+    return name == QLatin1String("engines") ? kEngines : kBatches;
+}
 
-void kindColumn() { QTest::addColumn<QString>("kind"); }
+void kindColumn()
+{
+    QTest::addColumn<QString>("kind");
+}
 
 // The list and its copy hold what `fill` put there.
 void checkUnchanged(const ListKind &k, Ui::Form1 *ui)
@@ -89,7 +95,7 @@ void checkUnchanged(const ListKind &k, Ui::Form1 *ui)
         QCOMPARE(listItems(copy), k.filled);
 }
 
-} // namespace
+}  // namespace
 
 class TestSavedLists : public QObject
 {
@@ -129,7 +135,10 @@ void TestSavedLists::saveEmpty()
     QVERIFY(snapshot(base.sites()).isEmpty());
 }
 
-void TestSavedLists::loadBeforeAnySave_data() { saveEmpty_data(); }
+void TestSavedLists::loadBeforeAnySave_data()
+{
+    saveEmpty_data();
+}
 
 void TestSavedLists::loadBeforeAnySave()
 {
@@ -154,7 +163,7 @@ void TestSavedLists::refusedNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    const QString longSingle(201, QLatin1Char('n'));   // one byte past the longest name
+    const QString longSingle(201, QLatin1Char('n'));  // one byte past the longest name
     const QString longDouble(101, QChar(0x00E9));
     struct Name
     {
@@ -174,10 +183,10 @@ void TestSavedLists::refusedNames_data()
     };
     // Engine lists are <name>.lmx beside the own files; batch lists are
     // <name>.lmb, so there the own files' full names are refused.
-    const QList<Name> engineOnly = {{"englist", "englist"},   {"ENGLIST", "ENGLIST"},   {"last", "last"},
-                                    {"custmsg", "custmsg"},   {"lmxbatch", "lmxbatch"}, {"lmxplist", "lmxplist"},
-                                    {"LmxUrls", "LmxUrls"},   {"lmxprofiles", "lmxprofiles"},
-                                    {"lmxurlsrev", "lmxurlsrev"}};
+    const QList<Name> engineOnly = {
+        {"englist", "englist"}, {"ENGLIST", "ENGLIST"},         {"last", "last"},
+        {"custmsg", "custmsg"}, {"lmxbatch", "lmxbatch"},       {"lmxplist", "lmxplist"},
+        {"LmxUrls", "LmxUrls"}, {"lmxprofiles", "lmxprofiles"}, {"lmxurlsrev", "lmxurlsrev"}};
     const QList<Name> batchOnly = {
         {"lmxbatch.lmx", "lmxbatch.lmx"}, {"ENGLIST.LMX", "ENGLIST.LMX"}, {"lmxurls.lmx", "lmxurls.lmx"}};
 
@@ -188,12 +197,13 @@ void TestSavedLists::refusedNames_data()
                 QString tag = n.shown;
                 if (tag.size() > 40)
                     tag = QStringLiteral("<%1 characters, %2 bytes>").arg(n.name.size()).arg(n.name.toUtf8().size());
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k->name), QLatin1String(action), tag)))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k->name), QLatin1String(action), tag)))
                     << k->name << action << n.name << kRefused.arg(n.shown);
             }
         }
-        QTest::newRow(qPrintable(QStringLiteral("%1 save <empty>").arg(QLatin1String(k->name))))
-            << k->name << "save" << "" << k->emptyName;
+        QTest::newRow(qPrintable(QStringLiteral("%1 save <empty>").arg(QLatin1String(k->name)))) << k->name << "save"
+                                                                                                 << "" << k->emptyName;
     }
 }
 
@@ -237,9 +247,13 @@ void TestSavedLists::saveWithoutSitesFolder_data()
 {
     kindColumn();
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("failingFile");   // the first file the save writes
-    QTest::newRow("engines") << "engines" << "Mine" << "Mine.lmx";
-    QTest::newRow("batches") << "batches" << "Week" << "lmxbatch.lmx";
+    QTest::addColumn<QString>("failingFile");  // the first file the save writes
+    QTest::newRow("engines") << "engines"
+                             << "Mine"
+                             << "Mine.lmx";
+    QTest::newRow("batches") << "batches"
+                             << "Week"
+                             << "lmxbatch.lmx";
 }
 
 void TestSavedLists::saveWithoutSitesFolder()

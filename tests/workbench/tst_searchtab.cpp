@@ -13,7 +13,7 @@
 
 namespace {
 
-const QStringList kRadios = {"isradio", "aolradio", "avradio", "exciteradio",
+const QStringList kRadios = {"isradio", "aolradio",   "avradio", "exciteradio",
                              "hbradio", "lycosradio", "wcradio", "yahooradio"};
 
 // Each engine's result pages on a host of its own.
@@ -38,7 +38,7 @@ public slots:
     void take(const QUrl &url) { taken.append(url); }
 };
 
-} // namespace
+}  // namespace
 
 class TestSearchTab : public QObject
 {
@@ -89,22 +89,31 @@ void TestSearchTab::checkSite_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("InfoSeek") << "isradio" << "http://www.site.example/"
+    QTest::newRow("InfoSeek") << "isradio"
+                              << "http://www.site.example/"
                               << "http://is.test/Titles?col=WW&qt=url%3Ahttp://www.site.example/&lk=ip-noframes";
-    QTest::newRow("Yahoo") << "yahooradio" << "http://www.site.example/"
+    QTest::newRow("Yahoo") << "yahooradio"
+                           << "http://www.site.example/"
                            << "http://yahoo.test/search?p=http://www.site.example/";
-    QTest::newRow("Alta Vista") << "avradio" << "red & blue"
+    QTest::newRow("Alta Vista") << "avradio"
+                                << "red & blue"
                                 << "http://av.test/cgi-bin/query?pg=q&what=web&kl=XX&q=red & blue";
-    QTest::newRow("Lycos") << "lycosradio" << "cars"
+    QTest::newRow("Lycos") << "lycosradio"
+                           << "cars"
                            << "http://lycos.test/cgi-bin/pursuit?etemp=error_nojava&mtemp=nojava&adv=1&cat=lycos"
                               "&npl=matchmode%3Dand%26adv%3D1&query=cars";
-    QTest::newRow("AOL Net Find") << "aolradio" << "cars"
+    QTest::newRow("AOL Net Find") << "aolradio"
+                                  << "cars"
                                   << "http://aol.test/search.gw?search=cars&lk=excite_netfind_us";
-    QTest::newRow("Excite") << "exciteradio" << "" << "http://excite.test/search.gw?trace=a&search=";
-    QTest::newRow("Hot Bot") << "hbradio" << "a b"
+    QTest::newRow("Excite") << "exciteradio"
+                            << ""
+                            << "http://excite.test/search.gw?trace=a&search=";
+    QTest::newRow("Hot Bot") << "hbradio"
+                             << "a b"
                              << "http://hotbot.test/hResult.html/?SM=MC&MT=a b&DV=7&RG=.com&DC=10&DE=2&OPs=MDRTP"
                                 "&_v=2&DU=days&SW=web&search.x=20&search.y=9";
-    QTest::newRow("Web Crawler") << "wcradio" << "cars"
+    QTest::newRow("Web Crawler") << "wcradio"
+                                 << "cars"
                                  << "http://127.0.0.1:8099/cgi-bin/WebQuery?searchText=cars";
 }
 

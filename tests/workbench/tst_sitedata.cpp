@@ -23,8 +23,8 @@
 namespace {
 
 // The names of the plain edits of the record, in the tab's order after `title`.
-const QStringList kContactEdits = {"name", "email", "company", "address", "city",
-                                   "state", "zip", "country", "phone", "fax"};
+const QStringList kContactEdits = {"name",  "email", "company", "address", "city",
+                                   "state", "zip",   "country", "phone",   "fax"};
 
 // A base folder with the installation's lists, and the main window on it.
 struct Window
@@ -45,7 +45,10 @@ struct Window
     QLabel *lastruntext() const { return w.ui()->lastruntext; }
     void click(QToolButton *Ui::Form1::*button) const { QTest::mouseClick(w.ui()->*button, Qt::LeftButton); }
     // For a table that names the button.
-    void click(const QString &button) const { QTest::mouseClick(control<QToolButton>(w.get(), button), Qt::LeftButton); }
+    void click(const QString &button) const
+    {
+        QTest::mouseClick(control<QToolButton>(w.get(), button), Qt::LeftButton);
+    }
 
     void setPage(const QString &scheme, const QString &page) const
     {
@@ -57,7 +60,7 @@ struct Window
 SiteRecord fullSite()
 {
     SiteRecord r;
-    r.forward = "custom://";   // a typed scheme is kept as it stands
+    r.forward = "custom://";  // a typed scheme is kept as it stands
     r.page = "www.example.test/shop/";
     r.title = "Example Shop";
     r.desc = QStringList{"Fine goods"};
@@ -86,8 +89,8 @@ void enterSite(const Window &win, const SiteRecord &r)
     win.category()->setEditText(r.category);
     for (int i = 0; i < 18; ++i)
         win.edit(QStringLiteral("key%1").arg(i + 1))->setText(r.keys[size_t(i)]);
-    const QStringList values = {r.name, r.email, r.company, r.address, r.city,
-                                r.state, r.zip, r.country, r.phone, r.fax};
+    const QStringList values = {r.name,  r.email, r.company, r.address, r.city,
+                                r.state, r.zip,   r.country, r.phone,   r.fax};
     for (int i = 0; i < kContactEdits.size(); ++i)
         win.edit(kContactEdits[i])->setText(values[i]);
 }
@@ -113,7 +116,7 @@ QStringList fieldsOf(const SiteRecord &r)
     return f;
 }
 
-} // namespace
+}  // namespace
 
 class TestSiteData : public QObject
 {
@@ -123,7 +126,7 @@ private slots:
     void initTestCase()
     {
         Messages::setRecording(true);
-        Tmaillist::setRecording(true);   // first starts: the sign-up shows nothing
+        Tmaillist::setRecording(true);  // first starts: the sign-up shows nothing
     }
     void init() { Messages::clear(); }
 
@@ -148,13 +151,20 @@ void TestSiteData::urlRecompute_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("changing url1 alone") << "none" << "http://a.test/";
-    QTest::newRow("leaving url2 unchanged") << "leave" << "x://a.test/";
-    QTest::newRow("window deactivated in url2") << "deactivate" << "http://a.test/";
-    QTest::newRow("save, then cancel") << "save-cancel" << "x://a.test/";
-    QTest::newRow("load") << "load" << "https://p.test/";
-    QTest::newRow("load, then cancel") << "load-cancel" << "x://a.test/";
-    QTest::newRow("clear") << "clear" << "";
+    QTest::newRow("changing url1 alone") << "none"
+                                         << "http://a.test/";
+    QTest::newRow("leaving url2 unchanged") << "leave"
+                                            << "x://a.test/";
+    QTest::newRow("window deactivated in url2") << "deactivate"
+                                                << "http://a.test/";
+    QTest::newRow("save, then cancel") << "save-cancel"
+                                       << "x://a.test/";
+    QTest::newRow("load") << "load"
+                          << "https://p.test/";
+    QTest::newRow("load, then cancel") << "load-cancel"
+                                       << "x://a.test/";
+    QTest::newRow("clear") << "clear"
+                           << "";
 }
 
 void TestSiteData::urlRecompute()
@@ -288,7 +298,7 @@ void TestSiteData::loadMissingKeysGivesDefaults()
 
     SiteRecord expected;
     expected.page = "sparse.test/";
-    expected.title = "";   // present with nothing after "="
+    expected.title = "";  // present with nothing after "="
     expected.desc = QStringList{"None Entered"};
     expected.category = "Miscellaneous";
     expected.keys[1] = "two";
@@ -325,10 +335,8 @@ void TestSiteData::refusals_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("withProfiles");
     QTest::addColumn<QString>("message");
-    QTest::newRow("save without a page") << "savedbb" << true
-                                         << "You must at least have a web site entered to save.";
-    QTest::newRow("load before any save") << "loaddbb" << false
-                                          << "You cannot load a site profile until you save one.";
+    QTest::newRow("save without a page") << "savedbb" << true << "You must at least have a web site entered to save.";
+    QTest::newRow("load before any save") << "loaddbb" << false << "You cannot load a site profile until you save one.";
 }
 
 void TestSiteData::refusals()
@@ -384,7 +392,8 @@ void TestSiteData::urlCombosReload()
     QCOMPARE(combo->count(), 1);
     QCOMPARE(search->items(), QStringList{"earlier"});
 
-    writeBytes(win.sites() + "/lmxurls.lmx", "http://b.test/\r\nHTTP://A.test/\r\nhttp://c.test/\r\nhttp://a.test/\r\n");
+    writeBytes(win.sites() + "/lmxurls.lmx",
+               "http://b.test/\r\nHTTP://A.test/\r\nhttp://c.test/\r\nhttp://a.test/\r\n");
     enterCombo();
     QStringList comboItems;
     for (int i = 0; i < combo->count(); ++i)
@@ -445,9 +454,13 @@ void TestSiteData::typedTextIsNotCompleted_data()
 {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("anItem");   // an item the typed text begins
-    QTest::newRow("scheme") << "url1" << "h" << "http://";
-    QTest::newRow("category") << "category" << "Bus" << "Business => General";
+    QTest::addColumn<QString>("anItem");  // an item the typed text begins
+    QTest::newRow("scheme") << "url1"
+                            << "h"
+                            << "http://";
+    QTest::newRow("category") << "category"
+                              << "Bus"
+                              << "Business => General";
 }
 
 void TestSiteData::typedTextIsNotCompleted()
@@ -477,7 +490,7 @@ void TestSiteData::typedTextIsNotCompleted()
 // adds nothing.
 void TestSiteData::storedDescriptionLoadsWhole_data()
 {
-    QTest::addColumn<bool>("fromProfile");   // else the last site, at start-up
+    QTest::addColumn<bool>("fromProfile");  // else the last site, at start-up
     QTest::newRow("profile") << true;
     QTest::newRow("last site") << false;
 }

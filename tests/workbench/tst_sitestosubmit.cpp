@@ -35,7 +35,7 @@ struct Window : MainWindow
 
 const QStringList kThree = {"http://alpha.example/", "http://Beta.example/x", "https://gamma.example/"};
 
-} // namespace
+}  // namespace
 
 class TestSitesToSubmit : public QObject
 {
@@ -69,16 +69,15 @@ private slots:
 
 void TestSitesToSubmit::enterSubmitTab_data()
 {
-    QTest::addColumn<QStringList>("entries");   // "forward|page" typed before each entry
+    QTest::addColumn<QStringList>("entries");  // "forward|page" typed before each entry
     QTest::addColumn<QStringList>("sites");
 
     QTest::newRow("no page") << QStringList{"http://|"} << QStringList{};
     QTest::newRow("nothing at all") << QStringList{"|"} << QStringList{};
-    QTest::newRow("twice the same site")
-        << QStringList{"http://|a.example/", "http://|a.example/"} << QStringList{"http://a.example/"};
-    QTest::newRow("case variant is a second site")
-        << QStringList{"http://|A.example/", "http://|a.example/"}
-        << QStringList{"http://A.example/", "http://a.example/"};
+    QTest::newRow("twice the same site") << QStringList{"http://|a.example/", "http://|a.example/"}
+                                         << QStringList{"http://a.example/"};
+    QTest::newRow("case variant is a second site") << QStringList{"http://|A.example/", "http://|a.example/"}
+                                                   << QStringList{"http://A.example/", "http://a.example/"};
     QTest::newRow("sorted without regard to case")
         << QStringList{"http://|zeta.example/", "https://|beta.example/", "http://|Alpha.example/"}
         << QStringList{"http://Alpha.example/", "http://zeta.example/", "https://beta.example/"};
@@ -118,13 +117,12 @@ void TestSitesToSubmit::add_data()
 
     QTest::newRow("empty") << "" << kThree;
     QTest::newRow("already listed") << "http://Beta.example/x" << kThree;
-    QTest::newRow("case variant")
-        << "http://beta.example/x"
-        << QStringList{"http://alpha.example/", "http://Beta.example/x", "http://beta.example/x",
-                       "https://gamma.example/"};
+    QTest::newRow("case variant") << "http://beta.example/x"
+                                  << QStringList{"http://alpha.example/", "http://Beta.example/x",
+                                                 "http://beta.example/x", "https://gamma.example/"};
     QTest::newRow("no page, added unchanged")
-        << "http://" << QStringList{"http://", "http://alpha.example/", "http://Beta.example/x",
-                                    "https://gamma.example/"};
+        << "http://"
+        << QStringList{"http://", "http://alpha.example/", "http://Beta.example/x", "https://gamma.example/"};
     QTest::newRow("any text") << "Zz top" << QStringList{kThree} + QStringList{"Zz top"};
 }
 
@@ -154,7 +152,7 @@ void TestSitesToSubmit::addTypedPrefixOfStoredUrl()
     Ui::Form1 *ui = w.ui();
     ui->PageControl1->setCurrentWidget(ui->TabSheet3);
     ui->sitestosubmitcb->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(ui->sitestosubmitcb->count(), 2);   // entering the box offered the stored URLs
+    QCOMPARE(ui->sitestosubmitcb->count(), 2);  // entering the box offered the stored URLs
 
     ui->sitestosubmitcb->lineEdit()->clear();
     QTest::keyClicks(ui->sitestosubmitcb->lineEdit(), QStringLiteral("http://www.ex"));
@@ -219,10 +217,14 @@ void TestSitesToSubmit::tabChange_data()
     QTest::addColumn<QString>("comboText");
     QTest::addColumn<bool>("withUrlList");
 
-    QTest::newRow("a site") << "http://site.example/page" << "http://site.example/page" << true;
-    QTest::newRow("no page") << "http://" << "typed before" << true;
-    QTest::newRow("no url") << "" << "typed before" << true;
-    QTest::newRow("https, no url list") << "https://x.example/" << "https://x.example/" << false;
+    QTest::newRow("a site") << "http://site.example/page"
+                            << "http://site.example/page" << true;
+    QTest::newRow("no page") << "http://"
+                             << "typed before" << true;
+    QTest::newRow("no url") << ""
+                            << "typed before" << true;
+    QTest::newRow("https, no url list") << "https://x.example/"
+                                        << "https://x.example/" << false;
 }
 
 void TestSitesToSubmit::tabChange()
@@ -233,12 +235,12 @@ void TestSitesToSubmit::tabChange()
 
     BaseFolder base(BaseLayout::installed());
     if (withUrlList)
-        writeBytes(base.path("sites/lmxurls.lmx"), crlf({"http://zeta.example/", "http://Alpha.example/",
-                                                         "http://beta.example/"}));
+        writeBytes(base.path("sites/lmxurls.lmx"),
+                   crlf({"http://zeta.example/", "http://Alpha.example/", "http://beta.example/"}));
     Window w(base);
     Ui::Form1 *ui = w.ui();
-    ui->BitBtn5->click();           // nine engines to submit
-    delete ui->ListBox3->takeItem(0);   // as the run does: the LED counts the copy
+    ui->BitBtn5->click();              // nine engines to submit
+    delete ui->ListBox3->takeItem(0);  // as the run does: the LED counts the copy
     ui->Label2->setText(QStringLiteral("marker"));
     ui->url->setText(url);
     ui->sitestosubmitcb->setEditText(QStringLiteral("typed before"));
@@ -291,7 +293,7 @@ void TestSitesToSubmit::selectAllEnginesSkipsTabChange()
     QCOMPARE(ui->PageControl1->currentWidget(), ui->TabSheet3);
     QCOMPARE(ui->sitestosubmitcb->currentText(), QStringLiteral("http://typed.example/"));
     QCOMPARE(ui->ListBox2->count(), ui->ListBox1->count());
-    QCOMPARE(ui->Label2->text(), QStringLiteral("Engines to Submit:"));   // written by the button itself
+    QCOMPARE(ui->Label2->text(), QStringLiteral("Engines to Submit:"));  // written by the button itself
 
     // The user clicks the Options tab.
     QTabBar *bar = ui->PageControl1->tabBar();
@@ -400,14 +402,13 @@ void TestSitesToSubmit::loadSortsWithoutRegardToCase()
     DialogDriver driver(pressOkWith(QStringLiteral("Hand")));
     w.ui()->BitBtn9->click();
     QVERIFY(driver.seen());
-    QCOMPARE(listItems(w.ui()->ListBox4),
-             (QStringList{"http://A.example/", "http://b.example/", "HTTP://C.example/"}));
+    QCOMPARE(listItems(w.ui()->ListBox4), (QStringList{"http://A.example/", "http://b.example/", "HTTP://C.example/"}));
 }
 
 void TestSitesToSubmit::loadFailureKeepsSites_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("asFolder");   // a folder where the list's file should be
+    QTest::addColumn<bool>("asFolder");  // a folder where the list's file should be
     QTest::addColumn<QString>("missingFile");
 
     QTest::newRow("listed, file deleted") << "Gone" << false << "Gone.lmb";
@@ -454,7 +455,7 @@ void TestSitesToSubmit::sitesLockedDuringRun()
     Ui::Form1 *ui = w.ui();
     engine.choose(w);
     w.setSites(kThree);
-    SiteRecord site;   // the run submits the site controls; `url` is what entering the tab adds
+    SiteRecord site;  // the run submits the site controls; `url` is what entering the tab adds
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("new.example/");
     w->siteData()->setSiteRecord(site);
@@ -464,7 +465,7 @@ void TestSitesToSubmit::sitesLockedDuringRun()
     QStringList messages;
     std::unique_ptr<DialogDriver> driver;
     engine.submit(w, [&] {
-        ui->ListBox4->setCurrentRow(1);   // something Remove would take
+        ui->ListBox4->setCurrentRow(1);  // something Remove would take
         Messages::clear();
         driver = std::make_unique<DialogDriver>(pressOkWith(QStringLiteral("Saved")));
         const QList<QPair<const char *, void (SubmitTab::*)()>> handlers = {

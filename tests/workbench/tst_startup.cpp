@@ -34,8 +34,8 @@ const char *kMissingEngines = "Search Engine Index Missing - Please Re-Install o
 QString noticeFor(const QString &version)
 {
     return QStringLiteral("You are running an outdated version of Lumaro.  Please visit Quillmark HQ at http://")
-           + QLatin1String(kMaker) + QStringLiteral(" to get version ") + version
-           + QStringLiteral(".  This message will display only once.");
+        + QLatin1String(kMaker) + QStringLiteral(" to get version ") + version
+        + QStringLiteral(".  This message will display only once.");
 }
 
 // The value a control shows, as text: check boxes "1" / "0".
@@ -92,26 +92,27 @@ const QByteArray kKnownLastSite =
 void fillKnownSite(const QObject *w)
 {
     control<QComboBox>(w, "url1")->setEditText(QStringLiteral("https://"));
-    QList<QPair<QString, QString>> values = {
-        {"url2", "example.org/shop"}, {"title", "Example Shop"}, {"desc", "Fine goods\nsince 1999"},
-        {"category", "Shopping"}};
+    QList<QPair<QString, QString>> values = {{"url2", "example.org/shop"},
+                                             {"title", "Example Shop"},
+                                             {"desc", "Fine goods\nsince 1999"},
+                                             {"category", "Shopping"}};
     for (int i = 1; i <= 18; ++i)
         values.append({QStringLiteral("key%1").arg(i), QString()});
-    values += {{"key1", "shop"}, {"key2", "goods"}, {"key18", "last word"}, {"name", "Ann Smith"},
-               {"company", "Example Ltd"}, {"city", "Leeds"}, {"country", "UK"}, {"email", "ann@example.org"},
-               {"address", "1 High St"}, {"state", "WY"}, {"zip", "LS1 1AA"}, {"phone", "0113 000"},
+    values += {{"key1", "shop"},           {"key2", "goods"}, {"key18", "last word"}, {"name", "Ann Smith"},
+               {"company", "Example Ltd"}, {"city", "Leeds"}, {"country", "UK"},      {"email", "ann@example.org"},
+               {"address", "1 High St"},   {"state", "WY"},   {"zip", "LS1 1AA"},     {"phone", "0113 000"},
                {"fax", "0113 001"}};
     for (const auto &v : values)
         setValue(w, v.first, v.second);
 }
 
-const QStringList kWrittenSettings = {
-    "EmberName", "EmberURL", "Proxy", "ProxyServer", "ProxyPort", "HTTPTimeOut", "FirstTime",
-    "AutoMail", "AutoHTML", "AutoText", "PBForward", "SMTPServer", "EMAILaddr", "EMAILFrom",
-    "EMAILSubject", "WAVSubmission", "WAVSiteRun", "WAVComplete", "WAVFailure", "SubmissionWAV",
-    "SiteRunWAV", "CompleteWAV", "FailureWAV"};
+const QStringList kWrittenSettings = {"EmberName",     "EmberURL",    "Proxy",       "ProxyServer", "ProxyPort",
+                                      "HTTPTimeOut",   "FirstTime",   "AutoMail",    "AutoHTML",    "AutoText",
+                                      "PBForward",     "SMTPServer",  "EMAILaddr",   "EMAILFrom",   "EMAILSubject",
+                                      "WAVSubmission", "WAVSiteRun",  "WAVComplete", "WAVFailure",  "SubmissionWAV",
+                                      "SiteRunWAV",    "CompleteWAV", "FailureWAV"};
 
-} // namespace
+}  // namespace
 
 class TestStartup : public QObject
 {
@@ -195,42 +196,69 @@ void TestStartup::freshStartDefaults_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name on reports") << "embername" << "Lumaro";
+    QTest::newRow("name on reports") << "embername"
+                                     << "Lumaro";
     QTest::newRow("url on reports") << "emberurl" << QStringLiteral("http://%1/home.htm").arg(kMaker);
-    QTest::newRow("proxy box") << "proxycheck" << "0";
-    QTest::newRow("proxy server") << "proxyserver" << "";
-    QTest::newRow("proxy port") << "proxyport" << "80";
-    QTest::newRow("time-out") << "timeoutcb" << "60";
-    QTest::newRow("auto e-mail") << "emailcheck" << "0";
-    QTest::newRow("auto html") << "htmlcheck" << "0";
-    QTest::newRow("auto text") << "textcheck" << "0";
-    QTest::newRow("auto-forward") << "forwardcheck" << "0";
-    QTest::newRow("smtp server") << "smtpserv" << "";
-    QTest::newRow("mail from address") << "fromaddr" << "";
-    QTest::newRow("mail from name") << "emailfrom" << "Lumaro by Quillmark HQ";
-    QTest::newRow("subject") << "emailsubj" << "Lumaro Report";
-    QTest::newRow("wav submission box") << "subwavchk" << "0";
-    QTest::newRow("wav site run box") << "sitewavchk" << "0";
-    QTest::newRow("wav complete box") << "completewavchk" << "0";
-    QTest::newRow("wav failure box") << "failwavchk" << "0";
-    QTest::newRow("wav submission") << "subwav" << "";
-    QTest::newRow("wav site run") << "sitewav" << "";
-    QTest::newRow("wav complete") << "completewav" << "";
-    QTest::newRow("wav failure") << "failwav" << "";
+    QTest::newRow("proxy box") << "proxycheck"
+                               << "0";
+    QTest::newRow("proxy server") << "proxyserver"
+                                  << "";
+    QTest::newRow("proxy port") << "proxyport"
+                                << "80";
+    QTest::newRow("time-out") << "timeoutcb"
+                              << "60";
+    QTest::newRow("auto e-mail") << "emailcheck"
+                                 << "0";
+    QTest::newRow("auto html") << "htmlcheck"
+                               << "0";
+    QTest::newRow("auto text") << "textcheck"
+                               << "0";
+    QTest::newRow("auto-forward") << "forwardcheck"
+                                  << "0";
+    QTest::newRow("smtp server") << "smtpserv"
+                                 << "";
+    QTest::newRow("mail from address") << "fromaddr"
+                                       << "";
+    QTest::newRow("mail from name") << "emailfrom"
+                                    << "Lumaro by Quillmark HQ";
+    QTest::newRow("subject") << "emailsubj"
+                             << "Lumaro Report";
+    QTest::newRow("wav submission box") << "subwavchk"
+                                        << "0";
+    QTest::newRow("wav site run box") << "sitewavchk"
+                                      << "0";
+    QTest::newRow("wav complete box") << "completewavchk"
+                                      << "0";
+    QTest::newRow("wav failure box") << "failwavchk"
+                                     << "0";
+    QTest::newRow("wav submission") << "subwav"
+                                    << "";
+    QTest::newRow("wav site run") << "sitewav"
+                                  << "";
+    QTest::newRow("wav complete") << "completewav"
+                                  << "";
+    QTest::newRow("wav failure") << "failwav"
+                                 << "";
     // The site record: empty everywhere; the scheme box gets its text only
     // once the window is shown.
-    QTest::newRow("scheme before show") << "url1" << "";
-    QTest::newRow("page") << "url2" << "";
-    QTest::newRow("full url") << "url" << "";
-    QTest::newRow("title") << "title" << "";
-    QTest::newRow("description") << "desc" << "";
-    QTest::newRow("category text") << "category" << "";
+    QTest::newRow("scheme before show") << "url1"
+                                        << "";
+    QTest::newRow("page") << "url2"
+                          << "";
+    QTest::newRow("full url") << "url"
+                              << "";
+    QTest::newRow("title") << "title"
+                           << "";
+    QTest::newRow("description") << "desc"
+                                 << "";
+    QTest::newRow("category text") << "category"
+                                   << "";
     for (int i = 1; i <= 18; ++i)
         QTest::addRow("key %d", i) << QStringLiteral("key%1").arg(i) << "";
-    for (const char *edit : {"name", "email", "company", "address", "city", "state", "zip", "country", "phone",
-                             "fax"})
+    for (const char *edit : {"name", "email", "company", "address", "city", "state", "zip", "country", "phone", "fax"})
         QTest::newRow(edit) << edit << "";
-    QTest::newRow("custom message") << "custmemo" << "";
+    QTest::newRow("custom message") << "custmemo"
+                                    << "";
 }
 
 void TestStartup::freshStartDefaults()
@@ -282,33 +310,114 @@ void TestStartup::storedSettings_data()
     QTest::addColumn<QString>("storedValue");
     QTest::addColumn<QString>("controlName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name on reports") << "EMBERNAME" << "Acme Reports" << "embername" << "Acme Reports";
-    QTest::newRow("url on reports") << "EmberUrl" << "http://acme.test/" << "emberurl" << "http://acme.test/";
-    QTest::newRow("proxy 0x1") << "proxy" << "0x1" << "proxycheck" << "1";
-    QTest::newRow("proxy 1") << "PROXY" << "1" << "proxycheck" << "1";
-    QTest::newRow("proxy 2") << "Proxy" << "2" << "proxycheck" << "0";
-    QTest::newRow("proxy no number") << "Proxy" << "yes" << "proxycheck" << "0";
-    QTest::newRow("proxy server") << "proxyserver" << "gate.test" << "proxyserver" << "gate.test";
-    QTest::newRow("proxy port") << "PROXYPORT" << "3128" << "proxyport" << "3128";
-    QTest::newRow("time-out listed") << "httptimeout" << "25" << "timeoutcb" << "25";
-    QTest::newRow("time-out typed") << "HTTPTIMEOUT" << "33" << "timeoutcb" << "33";
-    QTest::newRow("auto e-mail 0x1") << "automail" << "0x1" << "emailcheck" << "1";
-    QTest::newRow("auto html 1") << "AUTOHTML" << "1" << "htmlcheck" << "1";
-    QTest::newRow("auto text 0") << "autotext" << "0" << "textcheck" << "0";
-    QTest::newRow("auto-forward 0x1") << "pbforward" << "0x1" << "forwardcheck" << "1";
-    QTest::newRow("smtp server") << "smtpserver" << "mail.test" << "smtpserv" << "mail.test";
-    QTest::newRow("mail address") << "emailADDR" << "me@acme.test" << "fromaddr" << "me@acme.test";
-    QTest::newRow("mail from") << "emailfrom" << "Acme" << "emailfrom" << "Acme";
-    QTest::newRow("mail from empty") << "EMAILFROM" << "" << "emailfrom" << "";
-    QTest::newRow("subject") << "EmailSubject" << "Weekly" << "emailsubj" << "Weekly";
-    QTest::newRow("wav submission box") << "wavsubmission" << "0x1" << "subwavchk" << "1";
-    QTest::newRow("wav site run box") << "WAVSITERUN" << "1" << "sitewavchk" << "1";
-    QTest::newRow("wav complete box") << "wavcomplete" << "-1" << "completewavchk" << "0";
-    QTest::newRow("wav failure box") << "WavFailure" << "1" << "failwavchk" << "1";
-    QTest::newRow("wav submission") << "submissionwav" << "/snd/a.wav" << "subwav" << "/snd/a.wav";
-    QTest::newRow("wav site run") << "SITERUNWAV" << "/snd/b.wav" << "sitewav" << "/snd/b.wav";
-    QTest::newRow("wav complete") << "completeWAV" << "/snd/c.wav" << "completewav" << "/snd/c.wav";
-    QTest::newRow("wav failure") << "failurewav" << "/snd/d.wav" << "failwav" << "/snd/d.wav";
+    QTest::newRow("name on reports") << "EMBERNAME"
+                                     << "Acme Reports"
+                                     << "embername"
+                                     << "Acme Reports";
+    QTest::newRow("url on reports") << "EmberUrl"
+                                    << "http://acme.test/"
+                                    << "emberurl"
+                                    << "http://acme.test/";
+    QTest::newRow("proxy 0x1") << "proxy"
+                               << "0x1"
+                               << "proxycheck"
+                               << "1";
+    QTest::newRow("proxy 1") << "PROXY"
+                             << "1"
+                             << "proxycheck"
+                             << "1";
+    QTest::newRow("proxy 2") << "Proxy"
+                             << "2"
+                             << "proxycheck"
+                             << "0";
+    QTest::newRow("proxy no number") << "Proxy"
+                                     << "yes"
+                                     << "proxycheck"
+                                     << "0";
+    QTest::newRow("proxy server") << "proxyserver"
+                                  << "gate.test"
+                                  << "proxyserver"
+                                  << "gate.test";
+    QTest::newRow("proxy port") << "PROXYPORT"
+                                << "3128"
+                                << "proxyport"
+                                << "3128";
+    QTest::newRow("time-out listed") << "httptimeout"
+                                     << "25"
+                                     << "timeoutcb"
+                                     << "25";
+    QTest::newRow("time-out typed") << "HTTPTIMEOUT"
+                                    << "33"
+                                    << "timeoutcb"
+                                    << "33";
+    QTest::newRow("auto e-mail 0x1") << "automail"
+                                     << "0x1"
+                                     << "emailcheck"
+                                     << "1";
+    QTest::newRow("auto html 1") << "AUTOHTML"
+                                 << "1"
+                                 << "htmlcheck"
+                                 << "1";
+    QTest::newRow("auto text 0") << "autotext"
+                                 << "0"
+                                 << "textcheck"
+                                 << "0";
+    QTest::newRow("auto-forward 0x1") << "pbforward"
+                                      << "0x1"
+                                      << "forwardcheck"
+                                      << "1";
+    QTest::newRow("smtp server") << "smtpserver"
+                                 << "mail.test"
+                                 << "smtpserv"
+                                 << "mail.test";
+    QTest::newRow("mail address") << "emailADDR"
+                                  << "me@acme.test"
+                                  << "fromaddr"
+                                  << "me@acme.test";
+    QTest::newRow("mail from") << "emailfrom"
+                               << "Acme"
+                               << "emailfrom"
+                               << "Acme";
+    QTest::newRow("mail from empty") << "EMAILFROM"
+                                     << ""
+                                     << "emailfrom"
+                                     << "";
+    QTest::newRow("subject") << "EmailSubject"
+                             << "Weekly"
+                             << "emailsubj"
+                             << "Weekly";
+    QTest::newRow("wav submission box") << "wavsubmission"
+                                        << "0x1"
+                                        << "subwavchk"
+                                        << "1";
+    QTest::newRow("wav site run box") << "WAVSITERUN"
+                                      << "1"
+                                      << "sitewavchk"
+                                      << "1";
+    QTest::newRow("wav complete box") << "wavcomplete"
+                                      << "-1"
+                                      << "completewavchk"
+                                      << "0";
+    QTest::newRow("wav failure box") << "WavFailure"
+                                     << "1"
+                                     << "failwavchk"
+                                     << "1";
+    QTest::newRow("wav submission") << "submissionwav"
+                                    << "/snd/a.wav"
+                                    << "subwav"
+                                    << "/snd/a.wav";
+    QTest::newRow("wav site run") << "SITERUNWAV"
+                                  << "/snd/b.wav"
+                                  << "sitewav"
+                                  << "/snd/b.wav";
+    QTest::newRow("wav complete") << "completeWAV"
+                                  << "/snd/c.wav"
+                                  << "completewav"
+                                  << "/snd/c.wav";
+    QTest::newRow("wav failure") << "failurewav"
+                                 << "/snd/d.wav"
+                                 << "failwav"
+                                 << "/snd/d.wav";
 }
 
 void TestStartup::storedSettings()
@@ -371,7 +480,7 @@ void TestStartup::missingDataList_data()
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("step");
-    QTest::addColumn<QString>("storedFirstTime");   // empty: no settings at all
+    QTest::addColumn<QString>("storedFirstTime");  // empty: no settings at all
     QTest::addColumn<QString>("firstTimeAfter");
     for (const char *stored : {"", "1", "0"}) {
         const QString after = QLatin1String(stored) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
@@ -434,15 +543,14 @@ void TestStartup::missingDataList()
 
 void TestStartup::versionNotice_data()
 {
-    QTest::addColumn<QByteArray>("file");   // empty: no file
+    QTest::addColumn<QByteArray>("file");  // empty: no file
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("2.40 announced")
-        << QByteArray("[VERSION]\r\nversion=2.40\r\n") << QStringList{noticeFor(QStringLiteral("2.40"))}
-        << QByteArray("[VERSION]\r\nversion=2.35\r\n");
-    QTest::newRow("current")
-        << QByteArray("[VERSION]\r\nversion=2.35\r\n") << QStringList()
-        << QByteArray("[VERSION]\r\nversion=2.35\r\n");
+    QTest::newRow("2.40 announced") << QByteArray("[VERSION]\r\nversion=2.40\r\n")
+                                    << QStringList{noticeFor(QStringLiteral("2.40"))}
+                                    << QByteArray("[VERSION]\r\nversion=2.35\r\n");
+    QTest::newRow("current") << QByteArray("[VERSION]\r\nversion=2.35\r\n") << QStringList()
+                             << QByteArray("[VERSION]\r\nversion=2.35\r\n");
     QTest::newRow("other case, other keys kept")
         << QByteArray("[version]\r\nVERSION=3.0\r\nbuild=7\r\n") << QStringList{noticeFor(QStringLiteral("3.0"))}
         << QByteArray("[version]\r\nVERSION=2.35\r\nbuild=7\r\n");
@@ -477,16 +585,30 @@ void TestStartup::versionNotice()
 void TestStartup::settingsWrittenAtExit()
 {
     BaseFolder base(BaseLayout::firstUse());
-    base.storeSettings({{QStringLiteral("EMBERNAME"), QStringLiteral("Old")},
-                        {QStringLiteral("automail"), QStringLiteral("0x1")}});
+    base.storeSettings(
+        {{QStringLiteral("EMBERNAME"), QStringLiteral("Old")}, {QStringLiteral("automail"), QStringLiteral("0x1")}});
     MainWindow s(base);
-    const QList<QPair<QString, QString>> typed = {
-        {"embername", "Acme Reports"}, {"emberurl", "http://acme.test/"}, {"proxycheck", "1"},
-        {"proxyserver", "gate.test"}, {"timeoutcb", "45"}, {"emailcheck", "0"}, {"htmlcheck", "1"},
-        {"textcheck", "1"}, {"forwardcheck", "1"}, {"smtpserv", "mail.test"}, {"fromaddr", "me@acme.test"},
-        {"emailfrom", "Acme"}, {"emailsubj", "Weekly"}, {"subwavchk", "1"}, {"sitewavchk", "0"},
-        {"completewavchk", "1"}, {"failwavchk", "1"}, {"subwav", "/snd/a.wav"}, {"sitewav", ""},
-        {"completewav", "/snd/c.wav"}, {"failwav", "/snd/d d.wav"}};
+    const QList<QPair<QString, QString>> typed = {{"embername", "Acme Reports"},
+                                                  {"emberurl", "http://acme.test/"},
+                                                  {"proxycheck", "1"},
+                                                  {"proxyserver", "gate.test"},
+                                                  {"timeoutcb", "45"},
+                                                  {"emailcheck", "0"},
+                                                  {"htmlcheck", "1"},
+                                                  {"textcheck", "1"},
+                                                  {"forwardcheck", "1"},
+                                                  {"smtpserv", "mail.test"},
+                                                  {"fromaddr", "me@acme.test"},
+                                                  {"emailfrom", "Acme"},
+                                                  {"emailsubj", "Weekly"},
+                                                  {"subwavchk", "1"},
+                                                  {"sitewavchk", "0"},
+                                                  {"completewavchk", "1"},
+                                                  {"failwavchk", "1"},
+                                                  {"subwav", "/snd/a.wav"},
+                                                  {"sitewav", ""},
+                                                  {"completewav", "/snd/c.wav"},
+                                                  {"failwav", "/snd/d d.wav"}};
     for (const auto &t : typed)
         setValue(s.get(), t.first, t.second);
     QLineEdit *port = s.ui()->proxyport;
@@ -499,16 +621,31 @@ void TestStartup::settingsWrittenAtExit()
     QStringList expectedNames = kWrittenSettings;
     names.sort();
     expectedNames.sort();
-    QCOMPARE(names, expectedNames);   // one copy each, in the written letter case
+    QCOMPARE(names, expectedNames);  // one copy each, in the written letter case
 
-    const QMap<QString, QString> expected = {
-        {"EmberName", "Acme Reports"}, {"EmberURL", "http://acme.test/"}, {"Proxy", "1"},
-        {"ProxyServer", "gate.test"}, {"ProxyPort", "3128"}, {"HTTPTimeOut", "45"}, {"FirstTime", "0"},
-        {"AutoMail", "0"}, {"AutoHTML", "1"}, {"AutoText", "1"}, {"PBForward", "1"},
-        {"SMTPServer", "mail.test"}, {"EMAILaddr", "me@acme.test"}, {"EMAILFrom", "Acme"},
-        {"EMAILSubject", "Weekly"}, {"WAVSubmission", "1"}, {"WAVSiteRun", "0"}, {"WAVComplete", "1"},
-        {"WAVFailure", "1"}, {"SubmissionWAV", "/snd/a.wav"}, {"SiteRunWAV", ""},
-        {"CompleteWAV", "/snd/c.wav"}, {"FailureWAV", "/snd/d d.wav"}};
+    const QMap<QString, QString> expected = {{"EmberName", "Acme Reports"},
+                                             {"EmberURL", "http://acme.test/"},
+                                             {"Proxy", "1"},
+                                             {"ProxyServer", "gate.test"},
+                                             {"ProxyPort", "3128"},
+                                             {"HTTPTimeOut", "45"},
+                                             {"FirstTime", "0"},
+                                             {"AutoMail", "0"},
+                                             {"AutoHTML", "1"},
+                                             {"AutoText", "1"},
+                                             {"PBForward", "1"},
+                                             {"SMTPServer", "mail.test"},
+                                             {"EMAILaddr", "me@acme.test"},
+                                             {"EMAILFrom", "Acme"},
+                                             {"EMAILSubject", "Weekly"},
+                                             {"WAVSubmission", "1"},
+                                             {"WAVSiteRun", "0"},
+                                             {"WAVComplete", "1"},
+                                             {"WAVFailure", "1"},
+                                             {"SubmissionWAV", "/snd/a.wav"},
+                                             {"SiteRunWAV", ""},
+                                             {"CompleteWAV", "/snd/c.wav"},
+                                             {"FailureWAV", "/snd/d d.wav"}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(stored.value(it.key()), it.value());
 
@@ -576,11 +713,12 @@ void TestStartup::schemeShownOnFirstShow_data()
     QTest::addColumn<QByteArray>("last");
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("url");
-    QTest::newRow("empty scheme") << QByteArray("[LastSaved]\r\nFORWARD=\r\nURL=page.example\r\n")
-                                  << "http://" << "page.example";
-    QTest::newRow("typed scheme") << QByteArray("[LastSaved]\r\nFORWARD=ftp://\r\nURL=page.example\r\n")
-                                  << "ftp://" << "ftp://page.example";
-    QTest::newRow("no file") << QByteArray() << "http://" << "";
+    QTest::newRow("empty scheme") << QByteArray("[LastSaved]\r\nFORWARD=\r\nURL=page.example\r\n") << "http://"
+                                  << "page.example";
+    QTest::newRow("typed scheme") << QByteArray("[LastSaved]\r\nFORWARD=ftp://\r\nURL=page.example\r\n") << "ftp://"
+                                  << "ftp://page.example";
+    QTest::newRow("no file") << QByteArray() << "http://"
+                             << "";
 }
 
 void TestStartup::schemeShownOnFirstShow()
@@ -643,11 +781,26 @@ void TestStartup::storedProxy_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("usedPort");
-    QTest::newRow("ticked with server") << "1" << "127.0.0.1" << "3128" << "127.0.0.1" << 3128;
-    QTest::newRow("ticked, hex port") << "1" << "127.0.0.1" << "0x1F90" << "127.0.0.1" << 8080;
-    QTest::newRow("unticked with server") << "0" << "127.0.0.1" << "3128" << "" << 3128;
-    QTest::newRow("ticked without server") << "1" << "" << "3128" << "" << 3128;
-    QTest::newRow("ticked, blank server") << "1" << "  " << "3128" << "" << 3128;
+    QTest::newRow("ticked with server") << "1"
+                                        << "127.0.0.1"
+                                        << "3128"
+                                        << "127.0.0.1" << 3128;
+    QTest::newRow("ticked, hex port") << "1"
+                                      << "127.0.0.1"
+                                      << "0x1F90"
+                                      << "127.0.0.1" << 8080;
+    QTest::newRow("unticked with server") << "0"
+                                          << "127.0.0.1"
+                                          << "3128"
+                                          << "" << 3128;
+    QTest::newRow("ticked without server") << "1"
+                                           << ""
+                                           << "3128"
+                                           << "" << 3128;
+    QTest::newRow("ticked, blank server") << "1"
+                                          << "  "
+                                          << "3128"
+                                          << "" << 3128;
 }
 
 void TestStartup::storedProxy()
@@ -682,7 +835,7 @@ void TestStartup::proxyCheckAndServer()
     auto hosts = [&] { return QStringList{s->HTTP1->proxyHost(), s->HTTP2->proxyHost()}; };
 
     server->setText(QStringLiteral("127.0.0.1"));
-    QCOMPARE(hosts(), (QStringList{"", ""}));   // not ticked
+    QCOMPARE(hosts(), (QStringList{"", ""}));  // not ticked
     box->click();
     QVERIFY(server->isEnabled());
     QVERIFY(port->isEnabled());
@@ -735,8 +888,8 @@ void TestStartup::proxyPortEdit()
     QCOMPARE(Messages::shownTexts(), QStringList());
     QTest::keyClick(port, Qt::Key_Return);
 
-    const QStringList expectedMessages = accepted
-        ? QStringList() : QStringList{QStringLiteral("'%1' is not a valid integer value").arg(typed)};
+    const QStringList expectedMessages =
+        accepted ? QStringList() : QStringList{QStringLiteral("'%1' is not a valid integer value").arg(typed)};
     QCOMPARE(Messages::shownTexts(), expectedMessages);
     QCOMPARE(port->text(), accepted ? typed : QStringLiteral("3128"));
     QCOMPARE(int(s->HTTP1->proxyPort()), usedPort);
@@ -774,8 +927,9 @@ void TestStartup::menuItems()
     MainWindow s(base);
     s.ui()->LumaroHomePage1->trigger();
     s.ui()->QuillmarkHQHomePage1->trigger();
-    QCOMPARE(UrlOpener::opened(), (QStringList{QStringLiteral("http://%1/lumaro/home.htm").arg(kMaker),
-                                               QStringLiteral("http://%1/home.htm").arg(kMaker)}));
+    QCOMPARE(UrlOpener::opened(),
+             (QStringList{QStringLiteral("http://%1/lumaro/home.htm").arg(kMaker),
+                          QStringLiteral("http://%1/home.htm").arg(kMaker)}));
     s.ui()->Help2->trigger();
     QCOMPARE(Help::shownContexts(), QList<int>{0});
 

@@ -49,7 +49,7 @@ void twoEngines(RunBench &b)
     b.clearErrorLog();
 }
 
-} // namespace
+}  // namespace
 
 class TestSubmissionControl : public QObject
 {
@@ -273,7 +273,7 @@ void TestSubmissionControl::pauseLongerThanTimeOut()
     bool paused = false;
     ModalDriver<TPause> driver([&](TPause *pause) {
         paused = true;
-        QTest::qWait(1500);   // the time-out runs on while paused
+        QTest::qWait(1500);  // the time-out runs on while paused
         QTest::mouseClick(pause->resumeButton(), Qt::LeftButton);
     });
     onRequest(b, 0, [&] { b.ui()->pausebtn->click(); });
@@ -328,8 +328,8 @@ void TestSubmissionControl::secondStartWhileRunning()
         runningDuringRun = b.w->runPanel()->isRunning();
         statesDuringRun = buttonStateMismatch(b.ui(), true);
         b.w->state().autorunflag = true;
-        b.w->runPanel()->BitBtn1Click();        // as the unattended run would start one
-        b.ui()->BitBtn1->click();   // the disabled button does nothing either
+        b.w->runPanel()->BitBtn1Click();  // as the unattended run would start one
+        b.ui()->BitBtn1->click();         // the disabled button does nothing either
         autorunKept = b.w->state().autorunflag;
         messagesAfterSecondStart = Messages::shown().size();
         requestsAfterSecondStart = b.server.requestCount();
@@ -382,8 +382,8 @@ void TestSubmissionControl::siteLabelHintRepeatsText()
     QLabel *label = b.ui()->beingsubmittedl;
     const QString longUrl = QStringLiteral("http://www.example.com/") + QString(200, QLatin1Char('x'));
     label->setText(longUrl);
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(label, &move);
     QCOMPARE(label->toolTip(), longUrl);
 }

@@ -81,7 +81,7 @@ QString failureOf(const QString &url)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestSubmissionRun : public QObject
 {
@@ -122,65 +122,82 @@ void TestSubmissionRun::requestBytes_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("actionPath");   // on the server; "-" for an address elsewhere
+    QTest::addColumn<QString>("actionPath");  // on the server; "-" for an address elsewhere
     QTest::addColumn<QByteArray>("definition");
     QTest::addColumn<int>("site");
     QTest::addColumn<QByteArray>("requestLine");
     QTest::addColumn<QByteArray>("body");
 
-    const QByteArray allBody =
-        "u=" + kSiteEnc + "&t=My+Site&n=Ann+Smith&e=ann%40example.com&c=Acme+%26+Sons&a=1+Main+St"
-        "&ci=Springfield&s=IL&z=62701&co=USA&p=555-1234&f=555-5678&d=Line+one+Line+two+"
-        "&k=alpha%2C+beta%2C+gamma" + repeated("%2C+", 15) + "&cat=BOOKS&";
+    const QByteArray allBody = "u=" + kSiteEnc
+        + "&t=My+Site&n=Ann+Smith&e=ann%40example.com&c=Acme+%26+Sons&a=1+Main+St"
+          "&ci=Springfield&s=IL&z=62701&co=USA&p=555-1234&f=555-5678&d=Line+one+Line+two+"
+          "&k=alpha%2C+beta%2C+gamma"
+        + repeated("%2C+", 15) + "&cat=BOOKS&";
     QTest::newRow("every field, fixed order")
-        << "Alpha" << "POST" << "/add" << (kAllFields + kCategories) << int(FullSite)
-        << QByteArray("POST /add HTTP/1.1") << allBody;
+        << "Alpha"
+        << "POST"
+        << "/add" << (kAllFields + kCategories) << int(FullSite) << QByteArray("POST /add HTTP/1.1") << allBody;
 
-    const QByteArray defaultsBody =
-        "u=" + kSiteEnc + "&t=None+Entered&n=None+Entered&e=None%40Entered&c=None+Entered&a=None+Entered"
-        "&ci=None+Entered&s=NA&z=00000&co=NA&p=000-000-0000&f=000-000-0000&d=No+Description+Entered"
-        "&k=" + kSiteEnc + repeated("%2C+", 17) + "&cat=GEN&";
+    const QByteArray defaultsBody = "u=" + kSiteEnc
+        + "&t=None+Entered&n=None+Entered&e=None%40Entered&c=None+Entered&a=None+Entered"
+          "&ci=None+Entered&s=NA&z=00000&co=NA&p=000-000-0000&f=000-000-0000&d=No+Description+Entered"
+          "&k="
+        + kSiteEnc + repeated("%2C+", 17) + "&cat=GEN&";
     QTest::newRow("defaults for empty fields")
-        << "Alpha" << "POST" << "/add" << (kAllFields + kCategories) << int(UrlOnly)
-        << QByteArray("POST /add HTTP/1.1") << defaultsBody;
+        << "Alpha"
+        << "POST"
+        << "/add" << (kAllFields + kCategories) << int(UrlOnly) << QByteArray("POST /add HTTP/1.1") << defaultsBody;
 
     QTest::newRow("form-encoding of site data")
-        << "Alpha" << "POST" << "/add" << QByteArray("NAME=n\r\nCOMPANY=c\r\nTITLE=t\r\n") << int(SpecialCharacters)
+        << "Alpha"
+        << "POST"
+        << "/add" << QByteArray("NAME=n\r\nCOMPANY=c\r\nTITLE=t\r\n") << int(SpecialCharacters)
         << QByteArray("POST /add HTTP/1.1")
         << QByteArray("t=A%26B%3DC%23D%2BE+F&n=Zo%C3%AB+%E6%97%A5%E6%9C%AC&c=50%25+off&");
 
     QTest::newRow("extra fields as written")
-        << "Alpha" << "POST" << "/add"
+        << "Alpha"
+        << "POST"
+        << "/add"
         << QByteArray("URL=u\r\n[ExtraFields]\r\nextrafields=4\r\nExtra1=x,1\r\nExtra2=y,a,b\r\nExtra3=,\r\n"
                       "Extra4=nocomma\r\nExtra5=late,5\r\n")
         << int(FullSite) << QByteArray("POST /add HTTP/1.1") << QByteArray("u=" + kSiteEnc + "&x=1&y=a,b&=&");
 
     QTest::newRow("no field named: empty body")
-        << "Alpha" << "POST" << "/add" << QByteArray() << int(FullSite)
-        << QByteArray("POST /add HTTP/1.1") << QByteArray();
+        << "Alpha"
+        << "POST"
+        << "/add" << QByteArray() << int(FullSite) << QByteArray("POST /add HTTP/1.1") << QByteArray();
 
-    QTest::newRow("GET sends no body")
-        << "Alpha" << "GET" << "/get?a=1" << QByteArray("URL=u\r\nTITLE=t\r\n") << int(FullSite)
-        << QByteArray("GET /get?a=1 HTTP/1.1") << QByteArray();
+    QTest::newRow("GET sends no body") << "Alpha"
+                                       << "GET"
+                                       << "/get?a=1" << QByteArray("URL=u\r\nTITLE=t\r\n") << int(FullSite)
+                                       << QByteArray("GET /get?a=1 HTTP/1.1") << QByteArray();
 
     QTest::newRow("built-in engine, GET")
-        << "Lycos" << "GET" << "-" << QByteArray("URL=u\r\n") << int(FullSite)
+        << "Lycos"
+        << "GET"
+        << "-" << QByteArray("URL=u\r\n") << int(FullSite)
         << QByteArray("GET /cgi-bin/spider_now.pl?query=" + kSiteEnc + "&email=ann%40example.com HTTP/1.1")
         << QByteArray();
 
     QTest::newRow("built-in engine, POST to the built URL")
-        << "Alta Vista" << "POST" << "-" << QByteArray("URL=u\r\n") << int(FullSite)
+        << "Alta Vista"
+        << "POST"
+        << "-" << QByteArray("URL=u\r\n") << int(FullSite)
         << QByteArray("POST /cgi-bin/newurl?ad=1&q=" + kSiteEnc + " HTTP/1.1") << QByteArray("u=" + kSiteEnc + "&");
 
     QTest::newRow("built-in engine, encoded site values")
-        << "Northern Light" << "GET" << "-" << QByteArray() << int(SpecialCharacters)
+        << "Northern Light"
+        << "GET"
+        << "-" << QByteArray() << int(SpecialCharacters)
         << QByteArray("GET /cgi-bin/urlsubmit.pl?page=" + kSiteEnc
                       + "&contact=Zo%C3%AB+%E6%97%A5%E6%9C%AC&email=ann%40example.com&sb.x=37&sb.y=9 HTTP/1.1")
         << QByteArray();
 
     QTest::newRow("built-in name in other letter case uses ACTION")
-        << "LYCOS" << "GET" << "/own" << QByteArray("URL=u\r\n") << int(FullSite)
-        << QByteArray("GET /own HTTP/1.1") << QByteArray();
+        << "LYCOS"
+        << "GET"
+        << "/own" << QByteArray("URL=u\r\n") << int(FullSite) << QByteArray("GET /own HTTP/1.1") << QByteArray();
 }
 
 void TestSubmissionRun::requestBytes()
@@ -194,8 +211,8 @@ void TestSubmissionRun::requestBytes()
     QFETCH(QByteArray, body);
 
     RunBench b;
-    const QString action = actionPath == QLatin1String("-") ? QStringLiteral("http://elsewhere.invalid/x")
-                                                             : b.server.url(actionPath);
+    const QString action =
+        actionPath == QLatin1String("-") ? QStringLiteral("http://elsewhere.invalid/x") : b.server.url(actionPath);
     b.definition(engine, method, action, definition);
     b.setEngines({engine});
     b.setSites({kSite});
@@ -249,14 +266,13 @@ void TestSubmissionRun::defaultsStayInControls()
 void TestSubmissionRun::runUsesTheShownFullUrl()
 {
     RunBench b;
-    b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/add"),
-                 "URL=u\r\nKEYWORDS=k\r\n");
+    b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/add"), "URL=u\r\nKEYWORDS=k\r\n");
     b.definition(QStringLiteral("Lycos"), QStringLiteral("GET"), QStringLiteral("http://elsewhere.invalid/x"),
                  "URL=u\r\n");
     b.setEngines({QStringLiteral("Alpha"), QStringLiteral("Lycos")});
     b.setSites({kSite});
     SiteRecord site = siteOf(FullSite);
-    site.keys = {};   // the first keyword defaults to the full URL
+    site.keys = {};  // the first keyword defaults to the full URL
     b.w->siteData()->setSiteRecord(site);
     QCOMPARE(b.ui()->url->text(), kSite);
     auto *url1 = b.w.ui()->url1;
@@ -282,20 +298,19 @@ void TestSubmissionRun::runUsesTheShownFullUrl()
 
 void TestSubmissionRun::outcome_data()
 {
-    QTest::addColumn<QString>("kind");        // "reply", "refused", "scheme", "method"
+    QTest::addColumn<QString>("kind");  // "reply", "refused", "scheme", "method"
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("reason");
     QTest::addColumn<QString>("method");
     QTest::addColumn<bool>("success");
-    QTest::addColumn<QString>("message");     // the failure's error text; "*" = as the client says
+    QTest::addColumn<QString>("message");  // the failure's error text; "*" = as the client says
 
     QTest::newRow("200") << "reply" << 200 << QByteArray("OK") << "POST" << true << QString();
     QTest::newRow("204, GET") << "reply" << 204 << QByteArray("No Content") << "GET" << true << QString();
     QTest::newRow("302 Found") << "reply" << 302 << QByteArray("Found") << "POST" << true << QString();
-    QTest::newRow("302 Moved Temporarily") << "reply" << 302 << QByteArray("Moved Temporarily") << "POST" << true
-                                           << QString();
-    QTest::newRow("302 Document Found") << "reply" << 302 << QByteArray("Document Found") << "GET" << true
-                                        << QString();
+    QTest::newRow("302 Moved Temporarily")
+        << "reply" << 302 << QByteArray("Moved Temporarily") << "POST" << true << QString();
+    QTest::newRow("302 Document Found") << "reply" << 302 << QByteArray("Document Found") << "GET" << true << QString();
     QTest::newRow("302, another reason") << "reply" << 302 << QByteArray("Moved") << "POST" << false
                                          << "151: 302 Moved";
     QTest::newRow("301") << "reply" << 301 << QByteArray("Moved Permanently") << "POST" << false
@@ -306,8 +321,7 @@ void TestSubmissionRun::outcome_data()
     QTest::newRow("refused connection") << "refused" << 0 << QByteArray() << "POST" << false << "*";
     QTest::newRow("not an http URL") << "scheme" << 0 << QByteArray() << "POST" << false
                                      << "Unsupported URL scheme: ftp";
-    QTest::newRow("method in lower case") << "method" << 0 << QByteArray() << "post" << false
-                                          << "Unknown method: post";
+    QTest::newRow("method in lower case") << "method" << 0 << QByteArray() << "post" << false << "Unknown method: post";
     QTest::newRow("other method") << "method" << 0 << QByteArray() << "PUT" << false << "Unknown method: PUT";
     QTest::newRow("empty method") << "method" << 0 << QByteArray() << "" << false << "Unknown method: ";
 }
@@ -351,8 +365,8 @@ void TestSubmissionRun::outcome()
     QCOMPARE(b.server.requestCount(), sends ? 1 : 0);
     QCOMPARE(b.successes(), success ? QStringList{engine} : QStringList());
     QCOMPARE(b.failures(), success ? QStringList() : QStringList{engine});
-    QCOMPARE(b.errorLog(), LogBytes::header() + (success ? QByteArray()
-                                                         : LogBytes::failed(message, engine, addUrl, method, action)));
+    QCOMPARE(b.errorLog(),
+             LogBytes::header() + (success ? QByteArray() : LogBytes::failed(message, engine, addUrl, method, action)));
 
     // The panel as the site's report finds it.
     QCOMPARE(b.w->reports.size(), 1);
@@ -417,7 +431,7 @@ void TestSubmissionRun::progressDuringSite()
         QCOMPARE(s.pb2max, 3);
         QCOMPARE(s.pb1, i);
         QCOMPARE(s.pb2, 3 - i);
-        QCOMPARE(s.leds.at(0), 3 - i);   // ListBox3 loses each finished engine
+        QCOMPARE(s.leds.at(0), 3 - i);  // ListBox3 loses each finished engine
         QCOMPARE(s.leds.at(5), i);
         QCOMPARE(s.leds.at(6), 3 - i);
     }
@@ -458,10 +472,12 @@ void TestSubmissionRun::emptySiteUrlEndsRunSilently_data()
 {
     QTest::addColumn<QString>("forward");
     QTest::addColumn<QString>("page");
-    QTest::newRow("nothing entered") << "" << "";
+    QTest::newRow("nothing entered") << ""
+                                     << "";
     // Typed, but the full URL was not rebuilt since it was emptied: it is
     // the full URL that counts.
-    QTest::newRow("scheme and page typed afterwards") << "http://" << "www.example.com/";
+    QTest::newRow("scheme and page typed afterwards") << "http://"
+                                                      << "www.example.com/";
 }
 
 void TestSubmissionRun::emptySiteUrlEndsRunSilently()
@@ -611,7 +627,7 @@ void TestSubmissionRun::buttonsAfterEnding()
     QString duringRun = QStringLiteral("not checked");
     Messages::setOnShown([&](const Messages::Shown &m) {
         if (m.text == kConnect)
-            return;   // the buttons change after this message
+            return;  // the buttons change after this message
         duringRun = buttonStateMismatch(u, true);
     });
     b.submit();
@@ -698,8 +714,7 @@ void TestSubmissionRun::profilesLoadedAndStamped()
     r.title = QStringLiteral("Second Title");
     store.save(QStringLiteral("Two"), r);
 
-    b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"),
-                 "TITLE=t\r\nURL=u\r\n");
+    b.definition(QStringLiteral("Alpha"), QStringLiteral("POST"), b.server.url("/a"), "TITLE=t\r\nURL=u\r\n");
     b.setEngines({QStringLiteral("Alpha")});
     // Sorted: one, three (no profile), two.
     b.setSites({QStringLiteral("http://one.example/"), QStringLiteral("http://two.example/"),

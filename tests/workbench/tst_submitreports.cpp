@@ -21,9 +21,9 @@
 namespace {
 
 const QString kSite = QStringLiteral("http://www.example.com/");
-const QString kWarning = QStringLiteral(
-    "If you submitted multiple websites the report will only show the last submitted site.  "
-    "To have multiple submission reports, use the auto-report feature on the options tab.");
+const QString kWarning =
+    QStringLiteral("If you submitted multiple websites the report will only show the last submitted site.  "
+                   "To have multiple submission reports, use the auto-report feature on the options tab.");
 const QString kConnectNotice = QStringLiteral("Make sure you have an internet connection established and then hit OK");
 
 QString dataLine(const char *label, const QString &value)
@@ -49,15 +49,16 @@ QList<QMessageBox::Icon> shownIcons()
     return icons;
 }
 
-} // namespace
+}  // namespace
 
 // A main window whose engine "Alpha" answers from a loopback server.
 class ReportBench : public LoopbackServer, public BaseFolder
 {
 public:
     ReportBench()
-        : BaseFolder(BaseLayout::signedUp().withEngineEndpoints(QByteArray()).withSettings(
-              {{QStringLiteral("HTTPTimeOut"), QStringLiteral("60")}})),
+        : BaseFolder(BaseLayout::signedUp()
+                         .withEngineEndpoints(QByteArray())
+                         .withSettings({{QStringLiteral("HTTPTimeOut"), QStringLiteral("60")}})),
           w(*this)
     {
         definition(QStringLiteral("Alpha"), QStringLiteral("POST"), server.url("/a"));
@@ -156,21 +157,28 @@ void TestSubmitReports::manualReport_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QString>("line");   // a line the file holds
+    QTest::addColumn<QString>("line");  // a line the file holds
 
     const QString textSaved = QStringLiteral("Your Text report has been saved");
     const QString htmlSaved = QStringLiteral("Your HTML report has been saved");
-    QTest::newRow("Text, one site") << "BitBtn13" << 1 << "Save Lumaro Report as TEXT" << "Text files|*.TXT" << "TXT"
+    QTest::newRow("Text, one site") << "BitBtn13" << 1 << "Save Lumaro Report as TEXT"
+                                    << "Text files|*.TXT"
+                                    << "TXT"
                                     << "report.txt" << QStringList{textSaved} << "Acme Submission Report";
     QTest::newRow("Text, two sites: warning after the message")
-        << "BitBtn13" << 2 << "Save Lumaro Report as TEXT" << "Text files|*.TXT" << "TXT" << "report.txt"
-        << QStringList{textSaved, kWarning} << "Title                : Boats";
-    QTest::newRow("HTML, one site") << "BitBtn14" << 1 << "Save Lumaro Report as HTML" << "HTML files|*.HTM;*.HTML"
-                                    << "HTM" << "report.htm" << QStringList{htmlSaved}
+        << "BitBtn13" << 2 << "Save Lumaro Report as TEXT"
+        << "Text files|*.TXT"
+        << "TXT"
+        << "report.txt" << QStringList{textSaved, kWarning} << "Title                : Boats";
+    QTest::newRow("HTML, one site") << "BitBtn14" << 1 << "Save Lumaro Report as HTML"
+                                    << "HTML files|*.HTM;*.HTML"
+                                    << "HTM"
+                                    << "report.htm" << QStringList{htmlSaved}
                                     << "<title>Acme Submission Report</title>";
     QTest::newRow("HTML, three sites") << "BitBtn14" << 3 << "Save Lumaro Report as HTML"
-                                       << "HTML files|*.HTM;*.HTML" << "HTM" << "report.htm"
-                                       << QStringList{htmlSaved, kWarning}
+                                       << "HTML files|*.HTM;*.HTML"
+                                       << "HTM"
+                                       << "report.htm" << QStringList{htmlSaved, kWarning}
                                        << "<tr><td colspan=\"2\" bgcolor=\"#400080\"><font face=\"Arial\" "
                                           "color=\"#FFFFFF\">Timed Out: Gamma</font></td></tr>";
 }
@@ -191,7 +199,7 @@ void TestSubmitReports::manualReport()
     for (int i = 0; i < sites; ++i)
         list << QStringLiteral("http://site%1.example/").arg(i);
     b.setSites(list);
-    b.w->state().autoreport = true;   // left over from a run
+    b.w->state().autoreport = true;  // left over from a run
     const QString path = b.path(QStringLiteral("chosen/") + fileName);
     QDir().mkpath(b.path(QStringLiteral("chosen")));
     FileChooser::queueAnswer(path);
@@ -207,7 +215,8 @@ void TestSubmitReports::manualReport()
     QCOMPARE(r.fileName, fileName);
     QCOMPARE(Messages::shownTexts(), messages);
     QVERIFY(!b.w->state().autoreport);
-    const QStringList fileLines = QString::fromUtf8(b.read(QStringLiteral("chosen/") + fileName)).split(QStringLiteral("\r\n"));
+    const QStringList fileLines =
+        QString::fromUtf8(b.read(QStringLiteral("chosen/") + fileName)).split(QStringLiteral("\r\n"));
     QVERIFY2(fileLines.contains(line), qPrintable(fileLines.join(QLatin1Char('\n'))));
     QVERIFY(!b.exists(QStringLiteral("reports")));
 }
@@ -295,13 +304,13 @@ void TestSubmitReports::automaticWriteFailureRunGoesOn()
 
 void TestSubmitReports::emailButtonChecks_data()
 {
-    QTest::addColumn<QStringList>("settings");   // server, address, name, subject
+    QTest::addColumn<QStringList>("settings");  // server, address, name, subject
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("nothing set") << QStringList{"", "", "", ""}
-                                 << "You must specify an SMTP server on the options tab before you can use EMAIL reports";
-    QTest::newRow("no sender name") << QStringList{"mail", "", "", "S"}
-                                    << "You must specify a FROM NAME on the options tab before you can use EMAIL reports";
+    QTest::newRow("nothing set") << QStringList{
+        "", "", "", ""} << "You must specify an SMTP server on the options tab before you can use EMAIL reports";
+    QTest::newRow("no sender name") << QStringList{
+        "mail", "", "", "S"} << "You must specify a FROM NAME on the options tab before you can use EMAIL reports";
     QTest::newRow("no return address") << QStringList{"mail", "", "Me", "S"}
                                        << "You must specify a return address on the options tab before you can use "
                                           "EMAIL reports";
@@ -342,7 +351,8 @@ void TestSubmitReports::emailButtonOpensReport()
         list << QStringLiteral("http://site%1.example/").arg(i);
     b.setSites(list);
     // No subject: opening by hand does not need one.
-    b.mailSettings(QStringLiteral("mail.example.com"), QStringLiteral("me@example.com"), QStringLiteral("Me"), QString());
+    b.mailSettings(QStringLiteral("mail.example.com"), QStringLiteral("me@example.com"), QStringLiteral("Me"),
+                   QString());
     b.ui()->custmemo->setPlainText(QStringLiteral("Dear owner,\nhere is your report."));
 
     QStringList body;
@@ -352,7 +362,7 @@ void TestSubmitReports::emailButtonOpensReport()
         shownBefore = Messages::shownTexts();
         body = d->bodyLines();
         subject = d->form()->subject->text();
-        QTest::mouseClick(d->form()->BitBtn2, Qt::LeftButton);   // Close
+        QTest::mouseClick(d->form()->BitBtn2, Qt::LeftButton);  // Close
     });
     b.ui()->BitBtn3->click();
     QVERIFY(driver.seen());
@@ -361,8 +371,9 @@ void TestSubmitReports::emailButtonOpensReport()
     QCOMPARE(shownBefore, messages);
     QCOMPARE(Messages::shownTexts(), messages);
     QCOMPARE(subject, QString());
-    QCOMPARE(body.mid(0, 5), (QStringList{QStringLiteral("Dear owner,"), QStringLiteral("here is your report."),
-                                          QString(), QString(), QStringLiteral("Acme Site Submission Report")}));
+    QCOMPARE(body.mid(0, 5),
+             (QStringList{QStringLiteral("Dear owner,"), QStringLiteral("here is your report."), QString(), QString(),
+                          QStringLiteral("Acme Site Submission Report")}));
     QVERIFY(body.contains(QStringLiteral("Timed Out: Gamma")));
     QCOMPARE(body.last(), QStringLiteral("https://acme.invalid/"));
     QCOMPARE(body.at(body.size() - 2), QStringLiteral("Site Submissions by Acme"));
@@ -391,8 +402,9 @@ void TestSubmitReports::automaticMailAfterEachSite()
         QCOMPARE(m.value("subject").toString(), QStringLiteral("Lumaro Report"));
         QCOMPARE(m.value("from_name").toString(), QStringLiteral("Lumaro by Quillmark HQ"));
         const QStringList lines = m.value("body").toString().split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral("Hello from Acme"), QString(), QString(),
-                                               QStringLiteral("Acme Site Submission Report")}));
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList{QStringLiteral("Hello from Acme"), QString(), QString(),
+                              QStringLiteral("Acme Site Submission Report")}));
         QVERIFY(lines.contains(QStringLiteral("Success Count        : 1")));
         QVERIFY(lines.contains(QStringLiteral("inclduding a down site, heavy traffic, poor connections,")));
     }
@@ -452,7 +464,8 @@ void TestSubmitReports::failedAutomaticMailEndsRun()
     // The first site's mail failed: its error shown, no second site.
     QCOMPARE(b.server.requests().size(), 1);
     QCOMPARE(smtp.eventsOf(QStringLiteral("rcpt")).size(), 1);
-    QCOMPARE(shownWithoutRunNotice(), QStringList{QStringLiteral("550 5.1.1 <owner@example.org>: Recipient address rejected")});
+    QCOMPARE(shownWithoutRunNotice(),
+             QStringList{QStringLiteral("550 5.1.1 <owner@example.org>: Recipient address rejected")});
     QCOMPARE(shownIcons(), QList<QMessageBox::Icon>{QMessageBox::Critical});
     QVERIFY(!b.w->runPanel()->isRunning());
     QCOMPARE(buttonStateMismatch(b.ui(), false), QString());
@@ -465,8 +478,9 @@ void TestSubmitReports::rankEmailChecks()
     b.w->state().emailsubmit = true;
     ModalDriver<Temailreport> driver([](Temailreport *) {});
     b.ui()->rankemailbtn->click();
-    QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral(
-        "You must specify a return address on the options tab before you can use EMAIL reports")});
+    QCOMPARE(Messages::shownTexts(),
+             QStringList{QStringLiteral(
+                 "You must specify a return address on the options tab before you can use EMAIL reports")});
     QVERIFY(!driver.seen());
     QVERIFY(!b.w->state().emailsubmit);
     QVERIFY(b.w->state().emailrank);
@@ -494,8 +508,9 @@ void TestSubmitReports::rankEmailOpensReport()
     QVERIFY(driver.seen());
     QVERIFY(Messages::shownTexts().isEmpty());
     QCOMPARE(subject, QStringLiteral("Ranks"));
-    QCOMPARE(body.mid(0, 5), (QStringList{QStringLiteral("Rank news"), QString(), QString(),
-                                          QStringLiteral("Acme Website Ranking Report"), QString(65, QLatin1Char('='))}));
+    QCOMPARE(body.mid(0, 5),
+             (QStringList{QStringLiteral("Rank news"), QString(), QString(),
+                          QStringLiteral("Acme Website Ranking Report"), QString(65, QLatin1Char('='))}));
     QVERIFY(body.contains(QStringLiteral("Website Searched For : www.example.com")));
     QVERIFY(body.contains(QStringLiteral("Using Keywords       : wooden boats")));
     QCOMPARE(body.mid(body.size() - 6),

@@ -56,13 +56,12 @@ inline void prepareApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     Messages::setRecording(true);
-    Tmaillist::setRecording(true);   // the first-use sign-up shows nothing
+    Tmaillist::setRecording(true);  // the first-use sign-up shows nothing
 }
 
 // A control of a window by its object name; a missing one ends the program
 // with its name, since nothing after it could be checked.
-template <typename T>
-T *control(const QObject *window, const QString &name)
+template <typename T> T *control(const QObject *window, const QString &name)
 {
     T *w = window->findChild<T *>(name);
     if (!w)
@@ -81,15 +80,13 @@ inline QStringList listItems(const QListWidget *list)
 
 // One program start on a base folder: the settings store and the main window
 // (a TForm1, or a subclass of it). The window is hidden before it goes.
-template <typename Form>
-class WindowOn
+template <typename Form> class WindowOn
 {
 public:
     explicit WindowOn(const BaseFolder &base)
         : m_settings(std::make_unique<SettingsStore>(base.iniPath())),
           m_form(std::make_unique<Form>(base.root(), m_settings.get()))
-    {
-    }
+    {}
     ~WindowOn()
     {
         if (m_form)
@@ -129,8 +126,7 @@ using MainWindow = WindowOn<TForm1>;
 
 // Acts on the next application-modal dialog of type T from inside its event
 // loop: runs the steps once, then closes it if the steps left it open.
-template <typename T>
-class ModalDriver
+template <typename T> class ModalDriver
 {
 public:
     using Steps = std::function<void(T *)>;
@@ -157,7 +153,7 @@ public:
     ModalDriver &operator=(const ModalDriver &) = delete;
 
     bool seen() const { return m_seen; }
-    bool leftOpen() const { return m_leftOpen; }   // the steps did not close it
+    bool leftOpen() const { return m_leftOpen; }  // the steps did not close it
     QString title() const { return m_title; }
 
 private:
@@ -232,7 +228,7 @@ public:
                 reached = true;
                 running = form->runPanel()->isRunning();
                 whileWaiting();
-                form->runPanel()->BitBtn2Click();   // Cancel
+                form->runPanel()->BitBtn2Click();  // Cancel
             });
         // Should the run not notice the cancel, end the wait all the same.
         QTimer::singleShot(20000, form, [form] { form->runPanel()->BitBtn2Click(); });
@@ -241,6 +237,6 @@ public:
     }
 
     HttpServerFixture server;
-    bool reached = false;   // the request came in
-    bool running = false;   // with the run under way
+    bool reached = false;  // the request came in
+    bool running = false;  // with the run under way
 };
