@@ -1,4 +1,5 @@
 #include "optionstab.h"
+#include "combotext.h"
 #include "ui_submitUnit.h"
 
 #include "apperror.h"
@@ -283,20 +284,7 @@ void OptionsTab::HTTP1EndTransfer()
 
 // ---------------------------------------------------------------- settings
 
-namespace {
-
-// An editable combo box's text: the matching item is selected, any other
-// text stands in the edit line alone.
-void setComboText(QComboBox *combo, const QString &text)
-{
-    const int i = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0 && !text.isEmpty())
-        combo->setCurrentIndex(i);
-    else
-        combo->setEditText(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The controls of each setting. The port is not among them: a port takes
 // effect only once it has been checked (proxyportChange()).

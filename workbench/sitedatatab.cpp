@@ -1,4 +1,5 @@
 #include "sitedatatab.h"
+#include "combotext.h"
 #include "ui_submitUnit.h"
 
 #include "apperror.h"
@@ -16,17 +17,6 @@
 #include <array>
 
 namespace {
-
-// An editable combo box's text: the matching item is selected, any other
-// text stands in the edit line alone.
-void setComboText(QComboBox *combo, const QString &text)
-{
-    const int i = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0 && !text.isEmpty())
-        combo->setCurrentIndex(i);
-    else
-        combo->setEditText(text);
-}
 
 void setEditableComboText(QComboBox *combo, const QString &text)
 {

@@ -1,0 +1,14 @@
+#pragma once
+#include <QComboBox>
+#include <QString>
+
+// An editable combo box's text: the matching item is selected, any other
+// text stands in the edit line alone.
+inline void setComboText(QComboBox *combo, const QString &text)
+{
+    const int i = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0 && !text.isEmpty())
+        combo->setCurrentIndex(i);
+    else
+        combo->setEditText(text);
+}
