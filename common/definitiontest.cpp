@@ -1,4 +1,5 @@
 #include "definitiontest.h"
+#include "submissionoutcome.h"
 
 #include "endpoints.h"
 #include "profilestore.h"
@@ -48,8 +49,7 @@ Send sendKind(const QString &method)
 
 bool isAcceptedFailure(const QString &message)
 {
-    return message == QLatin1String("151: 302 Found") || message == QLatin1String("151: 302 Moved Temporarily")
-        || message == QLatin1String("151: 302 Document Found");
+    return SubmissionJudge::isAcceptedRedirectMessage(message);
 }
 
 }  // namespace DefinitionTest

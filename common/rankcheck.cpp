@@ -1,6 +1,7 @@
 #include "rankcheck.h"
 
 #include "httpclient.h"
+#include "submissionoutcome.h"
 #include "textcodec.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,7 @@ const int kDefaultTimeoutMs = 60000;
 // Yahoo sends the searcher elsewhere when it has no match.
 bool isYahooNoMatch(const QString &message)
 {
-    return message == QLatin1String("151: 302 Found") || message == QLatin1String("151: 302 Moved Temporarily")
-        || message == QLatin1String("151: 302 Document Found");
+    return SubmissionJudge::isAcceptedRedirectMessage(message);
 }
 
 // Disconnects the given connections when it goes out of scope, however the

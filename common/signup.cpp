@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "httpclient.h"
+#include "submissionoutcome.h"
 #include "submissionrequest.h"
 
 #include <QPointer>
@@ -108,9 +109,7 @@ Verdict judge(const Result &result)
     case Result::Kind::Sent:
         return thanks;
     case Result::Kind::HttpFailure:
-        if (result.status == 302
-            && (result.reason == QLatin1String("Found") || result.reason == QLatin1String("Moved Temporarily")
-                || result.reason == QLatin1String("Document Found")))
+        if (SubmissionJudge::isAcceptedRedirect(result.status, result.reason))
             return thanks;
         return {Verdict::Kind::Silent, QString()};
     case Result::Kind::Interrupted:

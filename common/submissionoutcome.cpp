@@ -32,6 +32,15 @@ bool isAcceptedRedirect(int code, const QString &reason)
             || reason == QLatin1String("Document Found"));
 }
 
+bool isAcceptedRedirectMessage(const QString &message)
+{
+    for (const char *reason : {"Found", "Moved Temporarily", "Document Found"}) {
+        if (message == HttpError::statusMessage(302, QLatin1String(reason)))
+            return true;
+    }
+    return false;
+}
+
 bool failedOnItsOwn(Verdict verdict)
 {
     return verdict == Verdict::Success302 || verdict == Verdict::SkippedFailed || verdict == Verdict::Failed;

@@ -39,6 +39,8 @@ Verdict judge(const std::optional<HttpError> &error, bool skipped);
 // Whether a reply status counts as a successful submission although it is no
 // 2xx: 302 with one of the three reason texts above, compared exactly.
 bool isAcceptedRedirect(int code, const QString &reason);
+// The same rule for a failure known only by its message ("151: 302 Found").
+bool isAcceptedRedirectMessage(const QString &message);
 
 // Whether the request's failure was its own (it left the engines still to do
 // before its outcome was shown) rather than the run's interruption.

@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "errorlogfile.h"
 #include "httpclient.h"
+#include "submissionoutcome.h"
 #include "options.h"
 #include "messages.h"
 #include "pause.h"
@@ -337,8 +338,7 @@ RunPanel::Run::Ending RunPanel::Run::submitEngine(int position)
         if (m_w.state().skipengine) {
             if (skippedRaised() == Ending::Stop)
                 return Ending::Stop;
-        } else if (message == QLatin1String("151: 302 Found") || message == QLatin1String("151: 302 Moved Temporarily")
-                   || message == QLatin1String("151: 302 Document Found")) {
+        } else if (SubmissionJudge::isAcceptedRedirectMessage(message)) {
             success302();
         } else {
             failed(message);
