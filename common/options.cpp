@@ -4,6 +4,7 @@
 #include "settingsstore.h"
 
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -119,6 +120,16 @@ std::optional<quint16> Options::parsePort(const QString &text)
 quint16 Options::port() const
 {
     return parsePort(proxyPort).value_or(80);
+}
+
+int Options::requestTimeoutMs() const
+{
+    const int seconds = strToInt(httpTimeout);
+    if (seconds < 1)
+        throw AppError(QStringLiteral("The time-out must be a whole number of seconds from 1 up."));
+    if (seconds > INT_MAX / 1000)
+        throw AppError::notInteger(httpTimeout);
+    return seconds * 1000;
 }
 
 Options::Proxy Options::effectiveProxy() const

@@ -52,6 +52,12 @@ struct Options
     static std::optional<quint16> parsePort(const QString &text);
     quint16 port() const;
 
+    // The limit of each submission request in milliseconds, from the time-out
+    // as typed: a whole number of seconds from 1 up. Throws AppError for a
+    // text that is no whole number (or too large for a timer) and for a
+    // number below 1, which would end every request at once.
+    int requestTimeoutMs() const;
+
     // The proxy the HTTP clients use: the server while "Proxy Server" is
     // ticked and a server is set (trimmed), otherwise none (empty host).
     struct Proxy

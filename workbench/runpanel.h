@@ -1,16 +1,20 @@
 #pragma once
 // The run controls of the Submit tab: "Submit!", Cancel, Skip, Pause, and
 // the panel that shows the run's progress (status, lamp, counters, gauges,
-// result lists). For now it holds the run itself: every site of Sites to
-// Submit goes to every engine of Engines to Submit, one request at a time,
-// inside the handler of "Submit!".
+// result lists).
+//
+// The run itself is a SubmissionRun: "Submit!" checks what the run needs,
+// hands it the sites, engines and site data of the window, and shows what it
+// reports; the other buttons are forwarded to it.
 #include "workbenchcontext.h"
+
+#include "submissionrun.h"
 
 #include <QObject>
 
 #include <functional>
 
-class QTimer;
+class RunPanelView;
 namespace Ui {
 class Form1;
 }
@@ -20,6 +24,7 @@ class RunPanel : public QObject
     Q_OBJECT
 public:
     explicit RunPanel(QObject *parent = nullptr);
+    ~RunPanel() override;
 
     // The same two steps as a tab (see WorkbenchTab).
     void attach(Ui::Form1 *ui, const WorkbenchContext &ctx);
@@ -35,14 +40,15 @@ public:
     };
     void setReportWriters(const ReportWriters &writers) { m_reports = writers; }
 
-    // Whether a run is in progress (one at a time).
+    // Whether a run is in progress (one at a time), from "Submit!" until the
+    // run has ended and the buttons are back.
     bool isRunning() const { return m_running; }
     // Called first when the window is asked to close: during a run, cancels
     // it, closes the window once it has ended and returns false; otherwise
     // returns true.
     bool prepareClose();
 
-    QTimer *Timer1 = nullptr;  // per-request time-out (single-shot, idle between requests)
+    SubmissionRun *run() const { return m_run; }
 
 signals:
     // A run starts (true) or ends (false): the lists it reads must not change.
@@ -51,26 +57,29 @@ signals:
     void autorunTaken();
 
 public slots:
-    void BitBtn1Click();              // "Submit!": the run
-    void BitBtn2Click();              // "Cancel"
-    void skipbtnClick();              // "Skip"
-    void pausebtnClick();             // "Pause": holds the run in the pause dialog
-    void Timer1Timer();               // ends an overdue request
-    void beingsubmittedlMouseMove();  // the label's tool tip repeats its text
-    void deleteindex();               // removes the first entry of `ListBox3`
+    void BitBtn1Click();   // "Submit!": the run
+    void BitBtn2Click();   // "Cancel"
+    void skipbtnClick();   // "Skip"
+    void pausebtnClick();  // "Pause": holds the run in the pause dialog
 
 private:
-    class Run;                // one run's steps
-    class RunLock;            // running state and button states of one run
-    void interruptRequest();  // aborts the request, if one runs
-    void writeReport(const std::function<void()> &writer);
+    class Running;
+    void connectRun();
+    SubmissionPlan plan(int timeoutSeconds) const;
+    void setRunButtons(bool running);
+    void listOutcome(const SubmissionOutcome &outcome);
+    void writeAutomaticReports();
+    // Runs a handler of the run's signals: an error ends the run with its
+    // message instead of leaving the handler.
+    void answer(const std::function<void()> &body);
     WorkbenchState &state() { return *m_ctx.state; }
     const Options &options() const { return *m_ctx.options; }
 
     Ui::Form1 *ui = nullptr;
     WorkbenchContext m_ctx;
     ReportWriters m_reports;
+    SubmissionRun *m_run = nullptr;
+    RunPanelView *m_view = nullptr;
     bool m_running = false;
     bool m_closeAfterRun = false;  // the window asked to close during the run
-    bool m_interrupted = false;    // this request was aborted by Cancel, Skip, time-out or close
 };

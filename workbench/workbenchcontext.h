@@ -13,13 +13,10 @@ class HttpClient;
 class QWidget;
 struct Options;
 
-// State several parts of the window share: the run, its reports, the
-// unattended run and the debug capture. Plain values, owned by the main window.
+// State several parts of the window share: what the run's reports say of
+// it, the unattended run and the debug capture. Plain values, owned by the main window.
 struct WorkbenchState
 {
-    bool timedout = false;
-    bool cancelrun = false;
-    bool skipengine = false;
     bool autorunflag = false;  // the run was started unattended
     bool debugmode = false;    // answers are captured into the response window
     bool autoreport = false;   // the report being written is an automatic one
@@ -28,7 +25,6 @@ struct WorkbenchState
     QString runstarted;    // long time of the run's start
     QString runcompleted;  // long time of its end (or of the last automatic report)
     QString descline;      // the description as one line, of the last request
-    QString curengine;     // the engine being submitted to
 };
 
 // The site record as the Site Data tab holds it: what other tabs may ask of it.

@@ -185,8 +185,7 @@ void TestStartup::windowFrame()
     QCOMPARE(w->HTTP1->userAgent(), QStringLiteral("Lumaro"));
     QCOMPARE(w->HTTP2->userAgent(), QStringLiteral("Lumaro"));
     QVERIFY(w->HTTP1 != w->HTTP2);
-    QVERIFY(w->runPanel()->Timer1->isSingleShot());
-    QVERIFY(!w->runPanel()->Timer1->isActive());
+    QCOMPARE(w->HTTP1->timeout(), 0);
     QVERIFY(!w->state().autorunflag);
     QVERIFY(w->startupComplete());
 }

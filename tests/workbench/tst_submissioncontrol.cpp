@@ -67,6 +67,7 @@ private slots:
     void timeOutThenFastEngine();
     void pauseLongerThanTimeOut();
     void closeDuringRun();
+    void closeBeforeRunStarts();
     void secondStartWhileRunning();
     void proxyChangeDuringRun();
     void siteLabelHintRepeatsText();
@@ -250,10 +251,13 @@ void TestSubmissionControl::timeOutThenFastEngine()
     QList<RecordingForm::Snapshot> atFailure;
     QObject::connect(b.ui()->failedlist->model(), &QAbstractItemModel::rowsInserted, b.w.get(),
                      [&] { atFailure.append(b.w->snapshot(QStringLiteral("failed"))); });
+    int limitDuringRun = -1;
+    onRequest(b, 0, [&] { limitDuringRun = b.w->HTTP1->timeout(); });
     b.submit();
 
-    QCOMPARE(b.w->runPanel()->Timer1->interval(), 1000);
-    QVERIFY(!b.w->runPanel()->Timer1->isActive());
+    QCOMPARE(limitDuringRun, 1000);
+    // The client's own limit served the run and is back as it was.
+    QCOMPARE(b.w->HTTP1->timeout(), 0);
     QCOMPARE(b.server.requestCount(), 2);
     QCOMPARE(b.failures(), QStringList{QStringLiteral("Timed Out: Alpha")});
     QCOMPARE(b.successes(), QStringList{kB});
@@ -261,7 +265,6 @@ void TestSubmissionControl::timeOutThenFastEngine()
     QCOMPARE(atFailure.size(), 1);
     QCOMPARE(atFailure.at(0).status, QStringLiteral("Site Timed Out"));
     QVERIFY(atFailure.at(0).statusBlinking);
-    QVERIFY(!b.w->state().timedout);
 }
 
 void TestSubmissionControl::pauseLongerThanTimeOut()
@@ -312,6 +315,31 @@ void TestSubmissionControl::closeDuringRun()
     QTRY_VERIFY(!b.w->isVisible());
     QVERIFY(b.exists(QStringLiteral("sites/last.lmx")));
     QCOMPARE(buttonStateMismatch(b.ui(), false), QString());
+}
+
+// Closing while the connection reminder is up: the run does not start, and
+// the window closes once the reminder has been answered.
+void TestSubmissionControl::closeBeforeRunStarts()
+{
+    RunBench b;
+    twoEngines(b);
+    b.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.w.get()));
+    bool closedAtOnce = true;
+    Messages::setOnShown([&](const Messages::Shown &m) {
+        if (m.text == kConnect)
+            closedAtOnce = b.w->close();
+    });
+    b.submit();
+    Messages::setOnShown(nullptr);
+
+    QVERIFY(!closedAtOnce);
+    QCOMPARE(b.server.requestCount(), 0);
+    QCOMPARE(Messages::shownTexts(), QStringList{kConnect});
+    QVERIFY(!b.w->runPanel()->isRunning());
+    QVERIFY(b.ui()->BitBtn1->isEnabled());
+    QVERIFY(!b.ui()->BitBtn2->isEnabled());
+    QTRY_VERIFY(!b.w->isVisible());
 }
 
 void TestSubmissionControl::secondStartWhileRunning()

@@ -413,8 +413,9 @@ void TestSubmissionRun::progressDuringSite()
     b.setSites({kSite});
     b.setSiteUrl(QStringLiteral("http://"), QStringLiteral("www.example.com/"));
 
+    // The panel as the user sees it while each request waits.
     QList<RecordingForm::Snapshot> atStart;
-    QObject::connect(b.w->HTTP1, &HttpClient::startTransfer, b.w.get(),
+    QObject::connect(&b.server, &HttpServerFixture::requestReceived, b.w.get(),
                      [&] { atStart.append(b.w->snapshot(QStringLiteral("start"))); });
     b.submit();
 
