@@ -45,8 +45,6 @@ BaseLayout withEngines(const QStringList &engines = QStringList())
                           : crlf(engines));
 }
 
-const QString kNoSuchList = QStringLiteral("There is no engine list by that name");
-
 }  // namespace
 
 class TestEngines : public QObject
@@ -65,9 +63,6 @@ private slots:
 
     void saveOverwriteLoadDelete();
     void loadNameOutsideNameList();
-    void loadFailureKeepsChoice_data();
-    void loadFailureKeepsChoice();
-    void cancelChangesNothing();
 
     void choiceLockedDuringRun();
 
@@ -397,65 +392,6 @@ void TestEngines::loadNameOutsideNameList()
     QCOMPARE(listItems(w.ui()->ListBox2), (QStringList{"alpha", "Alta Vista", "Lycos", "Yahoo"}));
     checkCopy(w);
     QCOMPARE(w.ui()->Label3->text(), QStringLiteral("4 Engines to be submitted"));
-}
-
-void TestEngines::loadFailureKeepsChoice_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("asFolder");  // a folder where the list's file should be
-    QTest::addColumn<QString>("message");
-
-    QTest::newRow("listed, file deleted") << "Gone" << false << kNoSuchList;
-    QTest::newRow("a folder by that name") << "Folder" << true << kNoSuchList;
-    QTest::newRow("empty name") << "" << false << QString();
-}
-
-void TestEngines::loadFailureKeepsChoice()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, asFolder);
-    QFETCH(QString, message);
-
-    BaseFolder base(withEngines());
-    writeBytes(base.path("sites/englist.lmx"), crlf({"Gone", "Folder"}));
-    if (asFolder)
-        QDir().mkpath(base.path("sites/" + name + ".lmx"));
-    MainWindow w(base);
-    w.ui()->BitBtn5->click();
-    w.ui()->Label3->setText(QStringLiteral("marker"));
-    const auto before = snapshot(base.sites());
-
-    DialogDriver driver(pressOkWith(name));
-    w.ui()->TransparentButton3->click();
-    QVERIFY(driver.seen());
-    QVERIFY(!driver.leftOpen());
-    QCOMPARE(Messages::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
-    checkCopy(w);
-    QCOMPARE(w.ui()->Label3->text(), QStringLiteral("marker"));  // no refresh either
-    QCOMPARE(snapshot(base.sites()), before);
-}
-
-void TestEngines::cancelChangesNothing()
-{
-    BaseFolder base(withEngines());
-    writeBytes(base.path("sites/englist.lmx"), "Mine\r\n");
-    writeBytes(base.path("sites/Mine.lmx"), "Excite\r\n");
-    MainWindow w(base);
-    w.ui()->BitBtn5->click();
-    const auto before = snapshot(base.sites());
-    for (QToolButton *button : {w.ui()->TransparentButton4, w.ui()->TransparentButton3}) {
-        DialogDriver driver([](NamedListDialog *d) {
-            d->nameBox()->setText(QStringLiteral("Mine"));
-            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
-        });
-        button->click();
-        QVERIFY(driver.seen());
-        QVERIFY(!driver.leftOpen());
-    }
-    QCOMPARE(snapshot(base.sites()), before);
-    QCOMPARE(listItems(w.ui()->ListBox2), kMajorSorted);
-    QVERIFY(Messages::shown().isEmpty());
 }
 
 // ---------------------------------------------------------------- during a run

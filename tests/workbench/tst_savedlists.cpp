@@ -113,6 +113,10 @@ private slots:
     void refusedNames();
     void saveWithoutSitesFolder_data();
     void saveWithoutSitesFolder();
+    void loadFailureKeepsList_data();
+    void loadFailureKeepsList();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
 };
 
 void TestSavedLists::saveEmpty_data()
@@ -274,6 +278,89 @@ void TestSavedLists::saveWithoutSitesFolder()
     QCOMPARE(Messages::shownTexts(), QStringList{"Cannot create file " + base.sites() + "/" + failingFile});
     QVERIFY(!QFileInfo::exists(base.sites()));
     checkUnchanged(k, w.ui());
+}
+
+// A name whose list cannot be read loads nothing: the list on screen, its
+// copy, its counter and the files stay as they were.
+void TestSavedLists::loadFailureKeepsList_data()
+{
+    kindColumn();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asFolder");    // a folder where the list's file should be
+    QTest::addColumn<QString>("message");  // with %1 for the sites folder
+
+    const QString noEngineList = QStringLiteral("There is no engine list by that name");
+    QTest::newRow("engines, listed, file deleted") << "engines"
+                                                   << "Gone" << false << noEngineList;
+    QTest::newRow("engines, a folder by that name") << "engines"
+                                                    << "Folder" << true << noEngineList;
+    QTest::newRow("engines, empty name") << "engines"
+                                         << "" << false << QString();
+    QTest::newRow("batches, listed, file deleted") << "batches"
+                                                   << "Gone" << false << "Cannot open file %1/Gone.lmb";
+    QTest::newRow("batches, a folder by that name") << "batches"
+                                                    << "Folder" << true << "Cannot open file %1/Folder.lmb";
+    QTest::newRow("batches, empty name") << "batches"
+                                         << "" << false << "Cannot open file %1/.lmb";
+}
+
+void TestSavedLists::loadFailureKeepsList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, asFolder);
+    QFETCH(QString, message);
+    const ListKind &k = kindOf(kind);
+
+    BaseFolder base(BaseLayout::installed());
+    writeBytes(base.path("sites/" + k.namesFile), crlf({"Gone", "Folder"}));
+    if (asFolder)
+        QDir().mkpath(base.path("sites/" + name + k.extension));
+    MainWindow w(base);
+    k.fill(w.ui());
+    w.ui()->Label3->setText(QStringLiteral("marker"));  // the engines' counter
+    const auto before = snapshot(base.sites());
+
+    DialogDriver driver(pressOkWith(name));
+    k.load(w.ui())->click();
+    QVERIFY(driver.seen());
+    QVERIFY(!driver.leftOpen());
+    QCOMPARE(Messages::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message.arg(base.sites())});
+    checkUnchanged(k, w.ui());
+    QCOMPARE(w.ui()->Label3->text(), QStringLiteral("marker"));  // no refresh either
+    QCOMPARE(snapshot(base.sites()), before);
+}
+
+void TestSavedLists::cancelChangesNothing_data()
+{
+    saveEmpty_data();
+}
+
+// Cancel in either dialog, with a stored name typed: nothing is saved,
+// loaded or shown.
+void TestSavedLists::cancelChangesNothing()
+{
+    QFETCH(QString, kind);
+    const ListKind &k = kindOf(kind);
+
+    BaseFolder base(BaseLayout::installed());
+    writeBytes(base.path("sites/" + k.namesFile), "Mine\r\n");
+    writeBytes(base.path("sites/Mine" + k.extension), "Other\r\n");
+    MainWindow w(base);
+    k.fill(w.ui());
+    const auto before = snapshot(base.sites());
+    for (QAbstractButton *button : {k.save(w.ui()), k.load(w.ui())}) {
+        DialogDriver driver([](NamedListDialog *d) {
+            d->nameBox()->setText(QStringLiteral("Mine"));
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        });
+        button->click();
+        QVERIFY(driver.seen());
+        QVERIFY(!driver.leftOpen());
+    }
+    QCOMPARE(snapshot(base.sites()), before);
+    checkUnchanged(k, w.ui());
+    QVERIFY(Messages::shown().isEmpty());
 }
 
 QTEST_MAIN(TestSavedLists)

@@ -59,8 +59,6 @@ private slots:
 
     void saveOverwriteLoadDelete();
     void loadSortsWithoutRegardToCase();
-    void loadFailureKeepsSites_data();
-    void loadFailureKeepsSites();
 
     void sitesLockedDuringRun();
 };
@@ -403,42 +401,6 @@ void TestSitesToSubmit::loadSortsWithoutRegardToCase()
     w.ui()->BitBtn9->click();
     QVERIFY(driver.seen());
     QCOMPARE(listItems(w.ui()->ListBox4), (QStringList{"http://A.example/", "http://b.example/", "HTTP://C.example/"}));
-}
-
-void TestSitesToSubmit::loadFailureKeepsSites_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("asFolder");  // a folder where the list's file should be
-    QTest::addColumn<QString>("missingFile");
-
-    QTest::newRow("listed, file deleted") << "Gone" << false << "Gone.lmb";
-    QTest::newRow("a folder by that name") << "Folder" << true << "Folder.lmb";
-    QTest::newRow("empty name") << "" << false << ".lmb";
-}
-
-void TestSitesToSubmit::loadFailureKeepsSites()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, asFolder);
-    QFETCH(QString, missingFile);
-
-    BaseFolder base(BaseLayout::installed());
-    writeBytes(base.path("sites/lmxbatch.lmx"), crlf({"Gone", "Folder"}));
-    if (asFolder)
-        QDir().mkpath(base.path("sites/" + name + ".lmb"));
-    Window w(base);
-    w.setSites(kThree);
-    const auto before = snapshot(base.sites());
-
-    DialogDriver driver(pressOkWith(name));
-    w.ui()->BitBtn9->click();
-    QVERIFY(driver.seen());
-    QVERIFY(!driver.leftOpen());
-    QCOMPARE(Messages::shownTexts(),
-             QStringList{QStringLiteral("Cannot open file ") + w->sitesDir() + QLatin1Char('/') + missingFile});
-    // The sites on screen stay.
-    QCOMPARE(listItems(w.ui()->ListBox4), kThree);
-    QCOMPARE(snapshot(base.sites()), before);
 }
 
 // ---------------------------------------------------------------- during a run
