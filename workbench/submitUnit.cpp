@@ -255,13 +255,11 @@ void TForm1::FormCreate()
             return;
         }
         // The custom engines take their sorted places after the equal names
-        // among the available ones, in file order: the list is filled once,
-        // with the available engines sorted and the custom ones merged in.
+        // among the available ones, in file order: the available engines are
+        // sorted once, the custom ones merged in, and the list is set once.
         const QString customPath = m_ctx.dataDir() + QStringLiteral("/custeng.lmx");
         const QStringList available = SortedList::sorted(PlainList::read(enginesPath));
-        // In order already: added as they stand, with no second look at the order.
-        ui->ListBox1->clear();
-        ui->ListBox1->addItems(
+        engines()->setAvailableEngines(
             PlainList::exists(customPath) ? SortedList::merged(available, PlainList::read(customPath)) : available);
         m_startupStep = StartEngines;
 

@@ -519,7 +519,7 @@ void TestStartup::missingDataList()
     QCOMPARE(int(s->startupStep()), step);
     QCOMPARE(s->firstTime(), storedFirstTime != QLatin1String("0"));
     QCOMPARE(base.read(QStringLiteral("data/lmversion.lmx")), version);
-    QCOMPARE(s.ui()->ListBox1->count(), 0);
+    QVERIFY(listItems(s.ui()->ListBox1).isEmpty());
     QCOMPARE(s.ui()->category->count() > 0, categoriesLoaded);
     // The search engine is chosen after the lists: none is.
     QVERIFY(!s.ui()->isradio->isChecked());
