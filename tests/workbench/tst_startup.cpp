@@ -486,9 +486,9 @@ void TestStartup::missingDataList_data()
         const QString after = QLatin1String(stored) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         const QString start = *stored ? QStringLiteral("FirstTime %1").arg(stored) : QStringLiteral("fresh start");
         QTest::addRow("categories, %s", qPrintable(start))
-            << "categories.lmx" << kMissingCategories << int(TForm1::StartSettings) << stored << after;
+            << "categories.lmx" << kMissingCategories << int(WorkbenchSession::StartSettings) << stored << after;
         QTest::addRow("engine index, %s", qPrintable(start))
-            << "sites.lmx" << kMissingEngines << int(TForm1::StartCategories) << stored << after;
+            << "sites.lmx" << kMissingEngines << int(WorkbenchSession::StartCategories) << stored << after;
     }
 }
 
@@ -499,7 +499,7 @@ void TestStartup::missingDataList()
     QFETCH(int, step);
     QFETCH(QString, storedFirstTime);
     QFETCH(QString, firstTimeAfter);
-    const bool categoriesLoaded = step >= TForm1::StartCategories;
+    const bool categoriesLoaded = step >= WorkbenchSession::StartCategories;
 
     BaseFolder base(BaseLayout::firstUse());
     base.remove(QStringLiteral("data/") + missing);
