@@ -226,6 +226,16 @@ QString Endpoints::httpBase(const QString &key) const
     return QStringLiteral("http://") + value(key);
 }
 
+QString Endpoints::makerHomePage() const
+{
+    return httpBase(QStringLiteral("MakerWeb")) + QStringLiteral("/home.htm");
+}
+
+QString Endpoints::productHomePage() const
+{
+    return httpBase(QStringLiteral("MakerWeb")) + QStringLiteral("/lumaro/home.htm");
+}
+
 void Endpoints::set(const QString &key, const QString &value)
 {
     m_values.insert(key.toLower(), value);

@@ -22,6 +22,10 @@ public:
     QString value(const QString &key) const;
     // "http://" + value(key), for the host keys.
     QString httpBase(const QString &key) const;
+    // The maker's home page, httpBase("MakerWeb") + "/home.htm", and the
+    // program's, httpBase("MakerWeb") + "/lumaro/home.htm".
+    QString makerHomePage() const;
+    QString productHomePage() const;
     void set(const QString &key, const QString &value);
     // Writes every known key (current values) to data/endpoints.lmx.
     void save(const QString &dataDir) const;

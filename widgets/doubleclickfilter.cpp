@@ -1,14 +1,15 @@
 #include "doubleclickfilter.h"
 
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 
-DoubleClickFilter *DoubleClickFilter::install(QListWidget *list)
+DoubleClickFilter *DoubleClickFilter::install(QAbstractItemView *list)
 {
     return new DoubleClickFilter(list);
 }
 
-DoubleClickFilter::DoubleClickFilter(QListWidget *list) : QObject(list), m_list(list)
+DoubleClickFilter::DoubleClickFilter(QAbstractItemView *list) : QObject(list), m_list(list)
 {
     list->viewport()->installEventFilter(this);
 }
@@ -20,10 +21,9 @@ bool DoubleClickFilter::eventFilter(QObject *, QEvent *event)
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint()))
-        m_list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
-    else
-        m_list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    // An invalid index (empty space) leaves no current item; the selection stays.
+    if (QItemSelectionModel *selection = m_list->selectionModel())
+        selection->setCurrentIndex(m_list->indexAt(mouse->position().toPoint()), QItemSelectionModel::NoUpdate);
     emit doubleClicked();
     return true;
 }

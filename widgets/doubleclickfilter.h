@@ -5,14 +5,15 @@
 // exactly what was double-clicked. The list does nothing else with it.
 #include <QObject>
 
-class QListWidget;
+class QAbstractItemView;
 
 class DoubleClickFilter : public QObject
 {
     Q_OBJECT
 public:
-    // Installs a filter on the list's viewport; owned by the list.
-    static DoubleClickFilter *install(QListWidget *list);
+    // Installs a filter on the list's viewport; owned by the list. The list
+    // keeps its model and selection model from then on.
+    static DoubleClickFilter *install(QAbstractItemView *list);
 
 signals:
     void doubleClicked();
@@ -21,6 +22,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit DoubleClickFilter(QListWidget *list);
-    QListWidget *m_list;
+    explicit DoubleClickFilter(QAbstractItemView *list);
+    QAbstractItemView *m_list;
 };

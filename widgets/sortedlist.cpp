@@ -46,6 +46,11 @@ QStringList sorted(const QStringList &items)
     return result;
 }
 
+bool isSorted(const QStringList &items)
+{
+    return std::is_sorted(items.cbegin(), items.cend(), lessNoCase);
+}
+
 QStringList merged(const QStringList &sortedItems, const QStringList &items)
 {
     const QStringList added = sorted(items);
@@ -81,7 +86,7 @@ void setItems(QListWidget *list, const QStringList &items)
 {
     list->clear();
     // A list that is already in order (a merge's result) is not sorted again.
-    if (std::is_sorted(items.cbegin(), items.cend(), lessNoCase))
+    if (isSorted(items))
         list->addItems(items);
     else
         list->addItems(sorted(items));

@@ -13,6 +13,8 @@ namespace SortedList {
 int insertPosition(const QStringList &items, const QString &text);
 // Stable sort without regard to case. O(n log n).
 QStringList sorted(const QStringList &items);
+// Whether `items` are in that order already. O(n).
+bool isSorted(const QStringList &items);
 // `items` sorted into the already sorted `sortedItems`, each after the equal
 // items there, as one insert each would place them. O(n + m log m).
 QStringList merged(const QStringList &sortedItems, const QStringList &items);

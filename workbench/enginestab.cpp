@@ -8,7 +8,10 @@
 #include "namedlistsavedialog.h"
 #include "namedlists.h"
 #include "sortedlist.h"
+#include "textlistmodel.h"
 
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QListWidget>
 
 namespace {
@@ -28,6 +31,13 @@ const QStringList &majorEngines()
 EnginesTab::EnginesTab(QWidget *parent) : WorkbenchTab(parent)
 {}
 
+void EnginesTab::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
+{
+    WorkbenchTab::attach(form, ctx);
+    m_available = new TextListModel(this);
+    ui->ListBox1->setModel(m_available);
+}
+
 void EnginesTab::connectHandlers()
 {
     // `Label3` keeps the form's caption until the choice first changes.
@@ -42,7 +52,7 @@ void EnginesTab::connectHandlers()
             &EnginesTab::ListBox1DblClick);
     connect(DoubleClickFilter::install(ui->ListBox2), &DoubleClickFilter::doubleClicked, this,
             &EnginesTab::ListBox2DblClick);
-    connect(ui->ListBox1, &QListWidget::itemSelectionChanged, this, &EnginesTab::ListBox1Click);
+    connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EnginesTab::ListBox1Click);
 
     connect(watchFocus(ui->PageControl1), &FocusEntryFilter::entered, this, &EnginesTab::PageControl1Enter);
 }
@@ -69,10 +79,12 @@ void EnginesTab::Button1Click()
     guarded(m_ctx.window, [&] {
         if (listsLocked())
             return;
-        for (int i = 0; i < ui->ListBox1->count(); ++i) {
-            const QListWidgetItem *item = ui->ListBox1->item(i);
-            if (item->isSelected() && !inenglist(item->text()))
-                SortedList::insert(ui->ListBox2, item->text());
+        // In the order of the list, so that equal names keep their order.
+        const QItemSelectionModel *selection = ui->ListBox1->selectionModel();
+        for (int row = 0; row < m_available->count(); ++row) {
+            const QString name = m_available->text(row);
+            if (selection->isSelected(m_available->index(row)) && !inenglist(name))
+                SortedList::insert(ui->ListBox2, name);
         }
         refreshEngineCopy();
     });
@@ -88,7 +100,7 @@ void EnginesTab::Button2Click()
     guarded(m_ctx.window, [&] {
         if (listsLocked())
             return;
-        SortedList::setItems(ui->ListBox2, SortedList::items(ui->ListBox1));
+        SortedList::setItems(ui->ListBox2, m_available->items());
         emit engineCountShown(ui->ListBox2->count());
         refreshEngineCopy();
         emit submitPageWanted();
@@ -132,22 +144,38 @@ void EnginesTab::ListBox2DblClick()
 void EnginesTab::ListBox1Click()
 {
     guarded(m_ctx.window, [&] {
-        ui->label1->setText(QString::number(ui->ListBox1->selectedItems().size()) + QStringLiteral(" of ")
-                            + QString::number(ui->ListBox1->count()) + QStringLiteral(" items are selected"));
+        ui->label1->setText(QString::number(ui->ListBox1->selectionModel()->selectedIndexes().size())
+                            + QStringLiteral(" of ") + QString::number(m_available->count())
+                            + QStringLiteral(" items are selected"));
     });
+}
+
+void EnginesTab::setAvailableEngines(const QStringList &engines)
+{
+    // The selection goes first, as the user would see it cleared.
+    ui->ListBox1->selectionModel()->clear();
+    m_available->setItems(engines);
+}
+
+QStringList EnginesTab::availableEngines() const
+{
+    return m_available->items();
+}
+
+QString EnginesTab::availableCountText() const
+{
+    return QString::number(m_available->count()) + QStringLiteral(" Search Engines Available");
 }
 
 void EnginesTab::showAvailableEngines(const QStringList &engines)
 {
-    SortedList::setItems(ui->ListBox1, engines);
-    ui->label1->setText(QString::number(ui->ListBox1->count()) + QStringLiteral(" Search Engines Available"));
+    setAvailableEngines(SortedList::isSorted(engines) ? engines : SortedList::sorted(engines));
+    ui->label1->setText(availableCountText());
 }
 
 void EnginesTab::PageControl1Enter()
 {
-    guarded(m_ctx.window, [&] {
-        ui->label1->setText(QString::number(ui->ListBox1->count()) + QStringLiteral(" Search Engines Available"));
-    });
+    guarded(m_ctx.window, [&] { ui->label1->setText(availableCountText()); });
 }
 
 void EnginesTab::TransparentButton4Click()

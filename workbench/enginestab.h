@@ -9,13 +9,23 @@
 #include <QPair>
 #include <QPointer>
 
+class TextListModel;
+
 class EnginesTab : public WorkbenchTab
 {
     Q_OBJECT
 public:
     explicit EnginesTab(QWidget *parent = nullptr);
 
+    // `ListBox1` shows the available engines through a model of its own.
+    void attach(Ui::Form1 *ui, const WorkbenchContext &ctx) override;
     void connectHandlers() override;
+
+    // Start-up: `ListBox1` := `engines`, which are sorted already; `label1`
+    // keeps its caption.
+    void setAvailableEngines(const QStringList &engines);
+    // The engines of `ListBox1`, in order.
+    QStringList availableEngines() const;
 
     // The engines chosen, in order.
     QStringList engines() const;
@@ -53,5 +63,8 @@ private:
     // nothing here changes it.
     bool listsLocked() const { return m_ctx.running(); }
 
+    QString availableCountText() const;
+
+    TextListModel *m_available = nullptr;                   // the rows of `ListBox1`
     QList<QPair<QPointer<QWidget>, bool>> m_lockedButtons;  // and their states before the run
 };

@@ -8,6 +8,7 @@
 #include "errorlogfile.h"
 #include "filechooser.h"
 #include "httpclient.h"
+#include "memolines.h"
 #include "messages.h"
 #include "options.h"
 #include "plainlist.h"
@@ -363,6 +364,16 @@ void OptionsTab::applyProxy()
     const Options::Proxy proxy = m_ctx.options->effectiveProxy();
     m_ctx.submitHttp->setProxy(proxy.host, proxy.port);
     m_ctx.rankHttp->setProxy(proxy.host, proxy.port);
+}
+
+QStringList OptionsTab::customMessage() const
+{
+    return MemoLines::get(ui->custmemo);
+}
+
+void OptionsTab::setCustomMessage(const QStringList &lines)
+{
+    MemoLines::set(ui->custmemo, lines);
 }
 
 void OptionsTab::proxycheckClick()

@@ -28,6 +28,9 @@ public:
     Options optionsToSave() const;
     // Both HTTP clients get the proxy in force.
     void applyProxy();
+    // The custom e-mail message (`custmemo`), line by line.
+    QStringList customMessage() const;
+    void setCustomMessage(const QStringList &lines);
 
     // The log window opened last; none before the first "View Error Log".
     Tlogview *lastLogview() const;

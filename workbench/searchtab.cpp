@@ -48,6 +48,11 @@ std::optional<SearchCheck::Engine> SearchTab::chosenEngine() const
     return std::nullopt;
 }
 
+void SearchTab::chooseFirstEngine()
+{
+    ui->isradio->setChecked(true);
+}
+
 void SearchTab::BitBtn11Click()
 {
     guarded(m_ctx.window, [&] {

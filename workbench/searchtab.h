@@ -20,6 +20,8 @@ public:
 
     // The engine whose radio button is checked; none before start-up chose one.
     std::optional<SearchCheck::Engine> chosenEngine() const;
+    // The first engine (`isradio`) is chosen.
+    void chooseFirstEngine();
 
 public slots:
     void TabSheet6Enter();  // the focus enters the tab

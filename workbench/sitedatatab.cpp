@@ -8,6 +8,7 @@
 #include "memolines.h"
 #include "messages.h"
 #include "profilestore.h"
+#include "sortedlist.h"
 #include "sprofile.h"
 
 #include <QScopedValueRollback>
@@ -108,6 +109,13 @@ QString SiteDataTab::siteUrl() const
 void SiteDataTab::recomputeUrl()
 {
     ui->url->setText(ui->url1->currentText() + ui->url2->text());
+}
+
+void SiteDataTab::setCategories(const QStringList &categories)
+{
+    const QString text = ui->category->currentText();
+    SortedList::setItems(ui->category, categories);
+    setEditableComboText(ui->category, text);
 }
 
 void SiteDataTab::showLoadedProfile(const SiteRecord &record, const QString &lastRun)

@@ -23,6 +23,8 @@ public:
 
     // `url` := text of `url1` followed by the text of `url2`.
     void recomputeUrl();
+    // `category` offers `categories`, sorted; its text stays.
+    void setCategories(const QStringList &categories);
 
 public slots:
     void url2Exit();       // the focus leaves `url2`

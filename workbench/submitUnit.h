@@ -1,10 +1,11 @@
 #pragma once
 // The main window of Lumaro. It builds the tabs (each page of the form is its
-// own class, see README.md), connects them, and runs start-up and shutdown;
-// the tabs hold the behaviour.
+// own class, see README.md) and connects them; the tabs hold the behaviour,
+// WorkbenchSession start-up and shutdown, MainMenu the menu items.
 #include "endpoints.h"
 #include "options.h"
 #include "workbenchcontext.h"
+#include "workbenchsession.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -22,6 +23,7 @@ class RankingTab;
 class OptionsTab;
 class RunPanel;
 class ImportAndUpdate;
+class MainMenu;
 
 namespace Ui {
 class Form1;
@@ -55,20 +57,13 @@ public:
     HttpClient *HTTP1 = nullptr;  // submission run
     HttpClient *HTTP2 = nullptr;  // ranking check
 
+    // Start-up and shutdown.
+    WorkbenchSession *session() const { return m_session; }
     // How far start-up got. Shutdown writes back only what start-up read.
-    enum StartupStep {
-        StartNotRun = 0,
-        StartSettings,       // settings read into the controls
-        StartCategories,     // category list loaded
-        StartEngines,        // available engines loaded and sorted
-        StartLastSite,       // last site restored
-        StartVersion,        // data-version notice handled
-        StartFirstUse,       // first-use sign-up handled
-        StartCustomMessage,  // custom e-mail message read (or found missing)
-        StartCustomEngines,  // custom engines added: start-up complete
-    };
-    StartupStep startupStep() const { return m_startupStep; }
-    bool startupComplete() const { return m_startupStep == StartCustomEngines; }
+    WorkbenchSession::StartupStep startupStep() const { return m_session->step(); }
+    bool startupComplete() const { return m_session->complete(); }
+    // The menu items.
+    MainMenu *mainMenu() const { return m_menu; }
 
     // What the tabs share.
     const WorkbenchContext &context() const { return m_ctx; }
@@ -78,30 +73,19 @@ public:
     QString progdir() const { return m_ctx.progdir; }  // base folder followed by "/"
     QString sitesDir() const { return m_ctx.sitesDir(); }
 
-    // "http://" + maker's host + "/home.htm" and + "/lumaro/home.htm".
-    QString makerHomePage() const;
-    QString productHomePage() const;
-
     // FirstTime as read at start-up (true on a first start).
-    bool firstTime() const { return m_firstTime; }
+    bool firstTime() const { return m_session->firstTime(); }
 
 public slots:
-    void FormCreate();
     void FormShow();
-    void FormClose();
     void PageControl1Change();  // another tab was chosen
-
-    void Exit1Click();
-    void Help2Click();
-    void LumaroHomePage1Click();
-    void QuillmarkHQHomePage1Click();
-    void AboutLumaro1Click();  // the about box, modal
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    // First-use sign-up (shown at start-up while FirstTime is yes).
+    // First-use sign-up (shown at start-up while FirstTime is yes): the
+    // session's sign-up window.
     virtual void showFirstUseSignUp();
     // The automatic reports written after each site (HTML, text, e-mail).
     virtual void savehtm();
@@ -110,21 +94,14 @@ protected:
 
 private:
     void connectTabs();
-    void readSettings();
-    void writeSettings();
-    void readVersionNotice();
 
     Ui::Form1 *ui = nullptr;
-    SettingsStore *m_settings = nullptr;
     Options m_options;
     WorkbenchState m_state;
     WorkbenchContext m_ctx;
-    StartupStep m_startupStep = StartNotRun;
-    bool m_firstTime = false;
-    bool m_settingsRead = false;       // settings read: written back at exit
-    bool m_lastSiteRead = false;       // last.lmx read: written back at exit
-    bool m_customMessageRead = false;  // custmsg.lmx read (or found missing): written back
     bool m_shown = false;
     bool m_switchingPage = false;  // the program, not the user, changes the page
     ImportAndUpdate *m_importAndUpdate = nullptr;
+    WorkbenchSession *m_session = nullptr;
+    MainMenu *m_menu = nullptr;
 };

@@ -86,19 +86,21 @@ void TestEngines::apply(MainWindow &w, const QString &op)
     const QString verb = op.section(QLatin1Char(':'), 0, 0);
     const QString arg = op.section(QLatin1Char(':'), 1);
 
-    auto rowsOf = [](QListWidget *list, const QString &text) {
+    auto rowsOf = [](QListView *list, const QString &text) {
         QList<int> rows;
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->text() == text)
+        const QStringList items = listItems(list);
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i) == text)
                 rows << i;
         }
         if (rows.isEmpty())
             qFatal("no item %s", qPrintable(text));
         return rows;
     };
-    auto clickRow = [](QListWidget *list, int row, Qt::KeyboardModifiers mods, bool twice) {
-        list->scrollToItem(list->item(row));
-        const QPoint at = list->visualItemRect(list->item(row)).center();
+    auto clickRow = [](QListView *list, int row, Qt::KeyboardModifiers mods, bool twice) {
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
         // A double click begins with a click.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, at);
         if (twice)
@@ -149,7 +151,7 @@ void TestEngines::startTexts()
     QCOMPARE(shown(w.ui()->Label2), QStringLiteral("Engines to Submit"));
     QVERIFY(listItems(w.ui()->ListBox2).isEmpty());
     QVERIFY(listItems(w.ui()->ListBox3).isEmpty());
-    QCOMPARE(w.ui()->ListBox1->count(), 30);
+    QCOMPARE(listItems(w.ui()->ListBox1).size(), 30);
     // The window's first focus moves into the tabs from outside them.
     QCOMPARE(w.ui()->label1->text(), QStringLiteral("30 Search Engines Available"));
 }
@@ -412,7 +414,7 @@ void TestEngines::choiceLockedDuringRun()
     site.forward = QStringLiteral("http://");
     site.page = QStringLiteral("site.example/");
     w->siteData()->setSiteRecord(site);
-    ui->ListBox1->item(3)->setSelected(true);
+    ui->ListBox1->selectionModel()->select(ui->ListBox1->model()->index(3, 0), QItemSelectionModel::Select);
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
 
     QStringList changedBy;

@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(driver.title(), QStringLiteral("Update Data Files"));
         QVERIFY(!driver.leftOpen());
         QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("Data File Update Complete")});
-        QCOMPARE(SortedList::items(w.ui()->ListBox1), (QStringList{"alpha", "Beta", "Zeta"}));
+        QCOMPARE(w->engines()->availableEngines(), (QStringList{"alpha", "Beta", "Zeta"}));
         QCOMPARE(w.ui()->label1->text(), QStringLiteral("3 Search Engines Available"));
         QCOMPARE(b.server.requests().at(0).path, QByteArray("/lumaro/engines/lmeng.zip"));
         QVERIFY(b.exists(QStringLiteral("update.log")));
@@ -98,13 +98,13 @@ private slots:
         pointUpdateAt(b, b.server.url(QStringLiteral("/lmeng.zip")));
         b.write(QStringLiteral("data/sites.lmx"), "One\r\nTwo\r\n");
         WindowOn<TForm1> w(b);
-        SortedList::setItems(w.ui()->ListBox1, {"One", "Two", "Custom"});
+        w->engines()->setAvailableEngines({"Custom", "One", "Two"});
         ModalDriver<Tgeteng> driver([](Tgeteng *d) { d->form()->Button1->click(); });
         w.ui()->updatefiles->trigger();
         QVERIFY(driver.seen());
         QVERIFY(driver.leftOpen());  // the failed download leaves the window open
         QCOMPARE(Messages::shownTexts(), QStringList{QStringLiteral("151: 404 Not Found")});
-        QCOMPARE(SortedList::items(w.ui()->ListBox1), (QStringList{"One", "Two"}));
+        QCOMPARE(w->engines()->availableEngines(), (QStringList{"One", "Two"}));
         QCOMPARE(w.ui()->label1->text(), QStringLiteral("2 Search Engines Available"));
         QVERIFY(!b.exists(QStringLiteral("update.log")));
     }

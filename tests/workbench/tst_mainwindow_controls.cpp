@@ -72,7 +72,8 @@ QList<Control> controls()
     add("TabSheet1", {"lastruntext"}, "QLabel");
     add("TabSheet1", {"cleardbb", "loaddbb", "savedbb"}, "QToolButton");
 
-    add("TabSheet2", {"ListBox1", "ListBox2"}, "QListWidget");
+    add("TabSheet2", {"ListBox1"}, "QListView");
+    add("TabSheet2", {"ListBox2"}, "QListWidget");
     add("TabSheet2", {"label1", "Label3"}, "QLabel");
     add("TabSheet2", {"TransparentButton4", "TransparentButton3", "Button1", "Button2", "BitBtn5", "Button3"},
         "QToolButton");
@@ -168,8 +169,7 @@ QString enginesAvailable()
 bool isInputKind(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QListWidget *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-        || w->inherits("SimpleCombo");
+        || qobject_cast<const QListView *>(w) || qobject_cast<const QPlainTextEdit *>(w) || w->inherits("SimpleCombo");
 }
 
 }  // namespace
@@ -771,12 +771,12 @@ void tst_MainWindowControls::lists()
     QFETCH(int, mode);
     QFETCH(bool, tabStop);
     QFETCH(int, count);
-    auto *l = m_window->findChild<QListWidget *>(name);
+    auto *l = m_window->findChild<QListView *>(name);
     QVERIFY(l);
     QCOMPARE(int(l->selectionMode()), mode);
     QCOMPARE(bool(l->focusPolicy() & Qt::TabFocus), tabStop);
     QVERIFY(l->focusPolicy() & Qt::ClickFocus);
-    QCOMPARE(l->count(), count);
+    QCOMPARE(listItems(l).size(), count);
 }
 
 void tst_MainWindowControls::helpContexts_data()

@@ -260,7 +260,7 @@ void TestMenus::signUpClosedWhileWaiting()
     QVERIFY(Messages::shownTexts().isEmpty());
     // Start-up went on after the window had closed.
     QVERIFY(w->startupComplete());
-    QVERIFY(listItems(control<QListWidget>(w.get(), "ListBox1")).contains(QStringLiteral("My Custom Engine")));
+    QVERIFY(listItems(control<QListView>(w.get(), "ListBox1")).contains(QStringLiteral("My Custom Engine")));
 }
 
 void TestMenus::signUpShownOnceOnly()

@@ -290,7 +290,7 @@ void TestSitesToSubmit::selectAllEnginesSkipsTabChange()
     QTest::mouseClick(ui->Button2, Qt::LeftButton);
     QCOMPARE(ui->PageControl1->currentWidget(), ui->TabSheet3);
     QCOMPARE(ui->sitestosubmitcb->currentText(), QStringLiteral("http://typed.example/"));
-    QCOMPARE(ui->ListBox2->count(), ui->ListBox1->count());
+    QCOMPARE(listItems(ui->ListBox2), listItems(ui->ListBox1));
     QCOMPARE(ui->Label2->text(), QStringLiteral("Engines to Submit:"));  // written by the button itself
 
     // The user clicks the Options tab.

@@ -485,9 +485,9 @@ void TestStartup::missingDataList_data()
         const QString after = QLatin1String(stored) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         const QString start = *stored ? QStringLiteral("FirstTime %1").arg(stored) : QStringLiteral("fresh start");
         QTest::addRow("categories, %s", qPrintable(start))
-            << "categories.lmx" << kMissingCategories << int(TForm1::StartSettings) << stored << after;
+            << "categories.lmx" << kMissingCategories << int(WorkbenchSession::StartSettings) << stored << after;
         QTest::addRow("engine index, %s", qPrintable(start))
-            << "sites.lmx" << kMissingEngines << int(TForm1::StartCategories) << stored << after;
+            << "sites.lmx" << kMissingEngines << int(WorkbenchSession::StartCategories) << stored << after;
     }
 }
 
@@ -498,7 +498,7 @@ void TestStartup::missingDataList()
     QFETCH(int, step);
     QFETCH(QString, storedFirstTime);
     QFETCH(QString, firstTimeAfter);
-    const bool categoriesLoaded = step >= TForm1::StartCategories;
+    const bool categoriesLoaded = step >= WorkbenchSession::StartCategories;
 
     BaseFolder base(BaseLayout::firstUse());
     base.remove(QStringLiteral("data/") + missing);
@@ -518,7 +518,7 @@ void TestStartup::missingDataList()
     QCOMPARE(int(s->startupStep()), step);
     QCOMPARE(s->firstTime(), storedFirstTime != QLatin1String("0"));
     QCOMPARE(base.read(QStringLiteral("data/lmversion.lmx")), version);
-    QCOMPARE(s.ui()->ListBox1->count(), 0);
+    QVERIFY(listItems(s.ui()->ListBox1).isEmpty());
     QCOMPARE(s.ui()->category->count() > 0, categoriesLoaded);
     // The search engine is chosen after the lists: none is.
     QVERIFY(!s.ui()->isradio->isChecked());

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QListView>
 #include <QListWidget>
 #include <QMap>
 #include <QPair>
@@ -69,12 +70,14 @@ template <typename T> T *control(const QObject *window, const QString &name)
     return w;
 }
 
-// The texts of a list's items, in order.
-inline QStringList listItems(const QListWidget *list)
+// The texts of a list's rows, in order, as its view shows them (a list
+// widget or a list view on a model).
+inline QStringList listItems(const QListView *list)
 {
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(list->rootIndex()); ++i)
+        items << model->index(i, list->modelColumn(), list->rootIndex()).data(Qt::DisplayRole).toString();
     return items;
 }
 
