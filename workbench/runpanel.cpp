@@ -82,6 +82,8 @@ void RunPanel::attach(Ui::Form1 *form, const WorkbenchContext &ctx)
     m_ctx = ctx;
     m_run = new SubmissionRun(m_ctx.submitHttp, this);
     m_run->setObjectName(QStringLiteral("submissionRun"));
+    // The lamp starts off.
+    ui->Led->setOn(false);
 }
 
 void RunPanel::connectHandlers()

@@ -78,8 +78,6 @@ void WorkbenchSession::FormCreate()
         m_step = StartEngines;
 
         search()->chooseFirstEngine();
-        // The Submit tab's lamp starts off.
-        ui->Led->setOn(false);
 
         siteData()->setSiteRecord(ProfileStore(m_ctx.sitesDir()).readLastSite());
         siteData()->recomputeUrl();
