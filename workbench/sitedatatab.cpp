@@ -201,3 +201,9 @@ void SiteDataTab::cleardbbClick()
         // `lastruntext` keeps its caption.
     });
 }
+
+void SiteDataTab::windowShown()
+{
+    if (ui->url1->currentText().isEmpty())
+        ui->url1->setEditText(QStringLiteral("http://"));
+}

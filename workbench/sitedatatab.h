@@ -25,6 +25,8 @@ public:
     void recomputeUrl();
     // `category` offers `categories`, sorted; its text stays.
     void setCategories(const QStringList &categories);
+    // The window is shown the first time: an empty scheme box offers "http://".
+    void windowShown();
 
 public slots:
     void url2Exit();       // the focus leaves `url2`

@@ -196,10 +196,7 @@ void TForm1::showFirstUseSignUp()
 
 void TForm1::FormShow()
 {
-    guarded(this, [&] {
-        if (ui->url1->currentText().isEmpty())
-            ui->url1->setEditText(QStringLiteral("http://"));
-    });
+    guarded(this, [&] { siteData()->windowShown(); });
 }
 
 void TForm1::showEvent(QShowEvent *event)
