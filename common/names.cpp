@@ -25,13 +25,6 @@ const QStringList &dataOwnBaseNames()
     return names;
 }
 
-// Characters that have no place in a file name or a one-line message: the C0
-// and C1 controls (DEL included) and the line and paragraph separators.
-bool isControl(QChar c)
-{
-    return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
-}
-
 bool equalsAnyIgnoringCase(const QString &name, const QStringList &names, const QString &suffix)
 {
     for (const QString &own : names) {
@@ -44,6 +37,11 @@ bool equalsAnyIgnoringCase(const QString &name, const QStringList &names, const 
 }  // namespace
 
 namespace Names {
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
 
 bool isPlainFileName(const QString &name)
 {

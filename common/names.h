@@ -11,6 +11,9 @@ namespace Names {
 // The longest name, in UTF-8 bytes, that still makes a file name with room
 // for its extension and the temporary suffix of an atomic write.
 constexpr int MaxNameBytes = 200;
+// Characters that have no place in a file name or a one-line message: the C0
+// and C1 controls (DEL included) and the line and paragraph separators.
+bool isControl(QChar c);
 bool isPlainFileName(const QString &name);
 // Well-formed Unicode: no lone (unpaired) surrogate. Only such text is written
 // to a file and read back unchanged.

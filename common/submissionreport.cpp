@@ -16,11 +16,6 @@ const QString kFailureNote1 = QStringLiteral("Submission failures can be the res
 const QString kFailureNote2 = QStringLiteral("including a down site, heavy traffic, poor connections,");
 const QString kFailureNote3 = QStringLiteral("sites being moved, etc.");
 
-bool isControl(QChar c)
-{
-    return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
-}
-
 QString num(int n)
 {
     return QString::number(n);
@@ -249,7 +244,7 @@ QString fileBaseName(const QString &title)
     QString name;
     name.reserve(title.size());
     for (const QChar c : title)
-        name += (isControl(c) || c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QLatin1Char('_') : c;
+        name += (Names::isControl(c) || c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QLatin1Char('_') : c;
     // Cut between characters (never inside a surrogate pair) until the name
     // fits the file system with its extension and the atomic write's suffix.
     while (name.toUtf8().size() > Names::MaxNameBytes) {

@@ -119,6 +119,7 @@ SubmissionRun::Ending SubmissionRun::run(const SubmissionPlan &plan)
         }
         m_definitions.reset();
     }
+    m_errorMessage = message;
     // A handler of ended() may start the next run at once.
     const Ending ending = m_ending;
     emit ended(ending, message);

@@ -149,9 +149,10 @@ public:
     QStringList failures() const { return m_failures; }
     QString descline() const { return m_request.descline; }
     QString currentEngine() const { return m_engine; }
-    QStringList toDoEntries() const;                       // the engines-to-do list as it stands
-    QString startedAt() const { return m_startedAt; }      // long time of the last run's start
-    QString completedAt() const { return m_completedAt; }  // of its completion; empty when it did not complete
+    QStringList toDoEntries() const;                         // the engines-to-do list as it stands
+    QString startedAt() const { return m_startedAt; }        // long time of the last run's start
+    QString completedAt() const { return m_completedAt; }    // of its completion; empty when it did not complete
+    QString errorMessage() const { return m_errorMessage; }  // the last run's error (empty unless it ended with Error)
     // The time of day now, by the plan's clock (long time form).
     QString timeOfDay() const;
 
@@ -251,6 +252,7 @@ private:
     int m_toDoTaken = 0;
     QString m_startedAt;
     QString m_completedAt;
+    QString m_errorMessage;
     int m_siteIndex = 0;
     int m_engineIndex = 0;
     // The plan's definitions, read ahead of the run.

@@ -101,11 +101,7 @@ void RunPanel::connectRun()
 {
     SubmissionRun *run = m_run;
     connect(run, &SubmissionRun::panelChanged, m_view, &RunPanelView::show);
-    connect(run, &SubmissionRun::started, this, [this](const QString &startedAt) {
-        state().runstarted = startedAt;
-        ui->successlist->clear();
-        ui->failedlist->clear();
-    });
+    connect(run, &SubmissionRun::started, this, [this](const QString &startedAt) { state().runstarted = startedAt; });
     connect(run, &SubmissionRun::siteStarted, this, [this] {
         ui->successlist->clear();
         ui->failedlist->clear();
@@ -198,15 +194,11 @@ void RunPanel::BitBtn1Click()
         if (m_closeAfterRun)
             return;
         running.setRunButtons();
-        QString error;
-        const QMetaObject::Connection keepError =
-            connect(m_run, &SubmissionRun::ended, this,
-                    [&error](SubmissionRun::Ending, const QString &message) { error = message; });
         const SubmissionRun::Ending ending = m_run->run(plan(timeoutMs));
-        disconnect(keepError);
         if (ending == SubmissionRun::Ending::Completed) {
             state().runcompleted = m_run->completedAt();
-            // A run of queued sites showed its list in another colour.
+            // The label loses what an automatic e-mail report that could not
+            // be sent left in it.
             QPalette palette = ui->sitestosubmitl->palette();
             palette.setColor(QPalette::WindowText,
                              QApplication::palette(ui->sitestosubmitl).color(QPalette::WindowText));
@@ -214,7 +206,7 @@ void RunPanel::BitBtn1Click()
             ui->sitestosubmitl->setText(QStringLiteral("Sites to submit:"));
         } else if (ending == SubmissionRun::Ending::Error) {
             // Shown once the buttons are back.
-            throw AppError(error);
+            throw AppError(m_run->errorMessage());
         }
     });
 }

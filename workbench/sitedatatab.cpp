@@ -19,12 +19,6 @@
 
 namespace {
 
-void setEditableComboText(QComboBox *combo, const QString &text)
-{
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
-
 std::array<QLineEdit *, 18> keyEdits(const Ui::Form1 *ui)
 {
     return {ui->key1,  ui->key2,  ui->key3,  ui->key4,  ui->key5,  ui->key6,  ui->key7,  ui->key8,  ui->key9,
@@ -80,8 +74,7 @@ void SiteDataTab::setSiteRecord(const SiteRecord &r)
     // and page boxes only where the window says so (recomputeUrl()).
     ui->url->setText(r.fullUrl());
     ui->title->setText(r.title);
-    ui->category->setCurrentIndex(-1);
-    ui->category->setEditText(r.category);
+    setComboEditText(ui->category, r.category);
     for (size_t i = 0; i < keys.size(); ++i)
         keys[i]->setText(r.keys[i]);
     ui->name->setText(r.name);
@@ -115,7 +108,7 @@ void SiteDataTab::setCategories(const QStringList &categories)
 {
     const QString text = ui->category->currentText();
     SortedList::setItems(ui->category, categories);
-    setEditableComboText(ui->category, text);
+    setComboEditText(ui->category, text);
 }
 
 void SiteDataTab::showLoadedProfile(const SiteRecord &record, const QString &lastRun)
@@ -187,12 +180,12 @@ void SiteDataTab::loaddbbClick()
 void SiteDataTab::cleardbbClick()
 {
     guarded(m_ctx.window, [&] {
-        setEditableComboText(ui->url1, QString());
+        setComboEditText(ui->url1, QString());
         ui->url2->clear();
         recomputeUrl();
         ui->title->clear();
         ui->desc->clear();
-        setEditableComboText(ui->category, QStringLiteral("SELECT A CATEGORY"));
+        setComboEditText(ui->category, QStringLiteral("SELECT A CATEGORY"));
         for (QLineEdit *key : keyEdits(ui))
             key->clear();
         for (QLineEdit *edit : {ui->name, ui->company, ui->city, ui->country, ui->email, ui->address, ui->state,

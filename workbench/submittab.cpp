@@ -1,6 +1,7 @@
 #include "submittab.h"
 #include "ui_submitUnit.h"
 
+#include "combotext.h"
 #include "focusentryfilter.h"
 #include "ledcounter.h"
 #include "namedlistloaddialog.h"
@@ -25,8 +26,7 @@ void replaceItemsKeepText(QComboBox *combo, const QStringList &items)
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    setComboEditText(combo, text);
 }
 
 }  // namespace
@@ -82,8 +82,7 @@ void SubmitTab::pageChanged()
 {
     const QString u = m_ctx.site->siteUrl();
     if (!u.isEmpty() && u != kNoPage) {
-        ui->sitestosubmitcb->setCurrentIndex(-1);
-        ui->sitestosubmitcb->setEditText(u);
+        setComboEditText(ui->sitestosubmitcb, u);
     }
     showEngineCount(ui->ListBox3->count());
 }
